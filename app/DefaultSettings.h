@@ -1,0 +1,11 @@
+// Fills empty user settings from the built-in defaults: the executable's 'ANYT' resource
+// "Defaults", or else the settings file "defaults" beside the executable.
+#pragma once
+
+#include "kit/support/SupportDefs.h"
+
+class Preferences;
+
+// Replaces the content of `settings` by the defaults. Returns B_OK, or the error of the last
+// source tried; on error `settings` keeps its content.
+status_t LoadDefaultSettings(Preferences* settings);

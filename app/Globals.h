@@ -1,0 +1,16 @@
+// The program's few globals: the application signature and the two settings stores, which
+// main() creates before the message loop runs and destroys after it ends.
+#pragma once
+
+class Preferences;
+
+// "application/x-vnd.ovu-Kez": names the application and its settings files.
+extern const char* const signature;
+
+// Machine-wide settings (uptime records). Owned by main() for the whole run.
+extern Preferences* prefs_common;
+// Everything else the user arranges (windows, charts, sampler). Owned by main().
+extern Preferences* prefs_user;
+
+// The version stamped into the user settings at exit and compared at start.
+inline constexpr const char* kKezVersion = "0.3.0";

@@ -1,0 +1,173 @@
+// KezApp's life: construction, the hooks of the application loop, and the closing work.
+// Windows and the sampler are created here as their classes arrive; until then the hooks do
+// the parts that need neither.
+#include "app/KezApp.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/Globals.h"
+#include "app/KezMessages.h"
+#include "kit/app/Messenger.h"
+#include "kit/kernel/OS.h"
+#include "kit/storage/AppPath.h"
+#include "kit/storage/Path.h"
+#include "prefs/Preferences.h"
+
+namespace {
+
+constexpr bigtime_t kUptimePulse = 600000000;   // uptime records are saved every 10 minutes
+constexpr uint32 kReplyDone = 0;
+constexpr uint32 kReplyFailed = 0xFFFFFFFF;
+
+// Temporary files the About view makes for its mail and bookmark drags.
+const char* const kTemporaryFiles[] = {
+	"/tmp/delme.keztempemail",
+	"/tmp/delme.keztempbookmark",
+};
+
+}  // namespace
+
+KezApp::KezApp()
+	:
+	BApplication(signature)
+{
+	startTime = system_time();
+	SetPulseRate(kUptimePulse);
+
+	// Relative names (the "defaults" file) are looked up beside the executable.
+	BPath folder;
+	if (get_executable_directory(&folder) == B_OK && chdir(folder.Path()) != 0) {
+		// Failures are ignored: the program works from any folder.
+	}
+}
+
+KezApp::~KezApp()
+{
+	if (prefs_user == nullptr)
+		return;
+	if (!prefsWindowArchive.IsEmpty())
+		prefs_user->SetMessage("GlobalPrefsWindow", &prefsWindowArchive);
+	if (!mainWindowArchive.IsEmpty())
+		prefs_user->SetMessage("MainWindow", &mainWindowArchive);
+}
+
+thread_id KezApp::Run()
+{
+	return BApplication::Run();
+}
+
+void KezApp::ReadyToRun()
+{
+	// FIXME: the sampler, Sysinfo(10), is created here once it exists.
+	LoadUptimeTable();
+	if (prefs_user != nullptr) {
+		BMessage archive;
+		if (prefs_user->FindMessage("MainWindow", &archive) == B_OK)
+			mainWindowArchive = archive;
+	}
+	// FIXME: build the main window from mainWindowArchive (or its default frame), minimize it
+	// when showMainWindow is false, show it, then SaveUptimes().
+}
+
+void KezApp::Pulse()
+{
+	SaveUptimes();
+}
+
+void KezApp::SaveUptimes()
+{
+	// FIXME: the uptime statistics (table and sums in prefs_common) arrive with the uptime page.
+}
+
+void KezApp::UpdateUptimes()
+{
+	// FIXME: arrives with the uptime statistics.
+}
+
+void KezApp::LoadUptimeTable()
+{
+	if (prefs_common == nullptr)
+		return;
+	const void* data = nullptr;
+	ssize_t size = 0;
+	prefs_common->Lock();
+	if (prefs_common->FindData("Uptimes", B_RAW_TYPE, &data, &size) == B_OK && size > 0)
+		memcpy(uptimes, data, std::min<size_t>(size, sizeof(uptimes)));
+	prefs_common->Unlock();
+}
+
+void KezApp::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case MSG_SET_SAMPLING_DELAY:
+		case MSG_SET_NODES_TO_KEEP:
+			// FIXME: forwarded to the sampler once it exists; without one they touch nothing.
+			if (sysinfo == nullptr)
+				return;
+			break;
+		case MSG_ADD_MESSENGER:
+		case MSG_REMOVE_MESSENGER:
+		{
+			BMessenger subscriber;
+			bool present = message->FindMessenger("Messenger", &subscriber) == B_OK;
+			// Without a sampler the subscription cannot be done; the chart retries later.
+			ReplySubscription(message, present && sysinfo != nullptr);
+			return;
+		}
+		case MSG_START_MINIMIZED:
+			showMainWindow = false;
+			return;
+		case MSG_OPEN_GLOBAL_PREFS:
+			// FIXME: opens or activates the global settings window once it exists.
+			return;
+		case MSG_STORE_ARCHIVE:
+			StoreArchive(message);
+			return;
+	}
+	BApplication::MessageReceived(message);
+}
+
+void KezApp::ReplySubscription(BMessage* message, bool done)
+{
+	BMessage reply(done ? kReplyDone : kReplyFailed);
+	message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+void KezApp::StoreArchive(BMessage* message)
+{
+	void* container = nullptr;
+	if (message->FindPointer("Container", &container) != B_OK)
+		return;
+	BMessage archive;
+	if (container == &mainWindow) {
+		if (message->FindMessage("Archive", &archive) == B_OK)
+			mainWindowArchive = archive;
+		// Closing the main window quits the program.
+		PostMessage(B_QUIT_REQUESTED);
+	} else if (container == &prefsWindow) {
+		if (message->FindMessage("Archive", &archive) == B_OK)
+			prefsWindowArchive = archive;
+	}
+}
+
+void KezApp::AboutRequested()
+{
+	// FIXME: opens or activates the About window once it exists.
+}
+
+bool KezApp::QuitRequested()
+{
+	CleanUp();
+	return true;
+}
+
+void KezApp::CleanUp()
+{
+	// FIXME: destroy the sampler (it stores "Sysinfo" and tells remote subscribers), then
+	// archive and quit the settings window and the main window, each under its lock.
+	for (const char* path : kTemporaryFiles)
+		unlink(path);
+}

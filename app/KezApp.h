@@ -1,0 +1,55 @@
+// KezApp: the application object. It owns the sampler and the windows, serves detached
+// charts that subscribe to samples, keeps the uptime records and, at quit, collects its
+// windows' archives so they reopen where they were. Every hook runs in the application's
+// looper thread (the main thread, inside Run()).
+//
+// Start reading at main.cpp: it creates this object, the two settings stores, runs the loop
+// and writes the settings at the end.
+#pragma once
+
+#include "app/UptimeEntry.h"
+#include "kit/app/Application.h"
+#include "kit/app/Message.h"
+
+class AboutWindow;
+class MainWindow;
+class PrefsWindow;
+class Sysinfo;
+
+class KezApp : public BApplication {
+public:
+	KezApp();
+	~KezApp() override;
+
+	void MessageReceived(BMessage* message) override;
+	thread_id Run() override;
+	bool QuitRequested() override;
+	void Pulse() override;
+	void ReadyToRun() override;
+	void AboutRequested() override;
+
+	// Uptime bookkeeping, called from ReadyToRun and Pulse.
+	void SaveUptimes();
+	void UpdateUptimes();
+
+	// Closing work of QuitRequested: the sampler, the windows, the temporary files.
+	void CleanUp();
+
+	// Links to windows; each window clears its own pointer when it is destroyed.
+	AboutWindow* aboutWindow = nullptr;
+	MainWindow* mainWindow = nullptr;
+	PrefsWindow* prefsWindow = nullptr;
+
+	bigtime_t startTime = 0;         // system_time() at construction
+	Sysinfo* sysinfo = nullptr;      // owned; from ReadyToRun to CleanUp
+	UptimeEntry uptimes[kUptimeEntryCount] = {};
+
+	BMessage prefsWindowArchive;     // last archive of the global settings window
+	BMessage mainWindowArchive;      // archive of the main window, read at start
+	bool showMainWindow = true;      // false after a launch by a detached chart
+
+private:
+	void LoadUptimeTable();
+	void StoreArchive(BMessage* message);
+	void ReplySubscription(BMessage* message, bool done);
+};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# run-fuzzer.sh BINARY SEED_DIR SECONDS: a short fuzzing run on a scratch copy of the seeds.
+set -euo pipefail
+bin=$1 seeds=$2 seconds=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus"
+[ -d "$seeds" ] && cp -r "$seeds"/. "$work/corpus/"
+cd "$work"
+"$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 corpus

@@ -1,0 +1,26 @@
+// The platform's message codes that the kit itself sends or interprets, and the looper
+// defaults. Codes starting with '_' are system messages (BMessage::IsSystem()).
+#pragma once
+
+#include "kit/support/SupportDefs.h"
+
+enum : uint32 {
+	B_QUIT_REQUESTED = '_QRQ',       // ask a looper (or the application) to quit
+	B_ABOUT_REQUESTED = '_ABR',      // the application's AboutRequested()
+	B_READY_TO_RUN = '_RTR',         // first message of the application's loop
+	B_PULSE = '_PUL',                // the application's periodic Pulse()
+	B_ARGV_RECEIVED = '_ARG',        // command-line arguments: "argc" int32, "argv" strings
+	B_REFS_RECEIVED = '_RRC',        // files to open: "refs"
+	B_MESSAGE_NOT_UNDERSTOOD = '_MNU',   // reply: no handler in the chain took the message
+	B_NO_REPLY = '_NRP',             // reply: the target ended or dropped it without answering
+	B_REPLY = 'RPLY',                // generic answer (B_QUIT_REQUESTED's reply carries "result")
+	B_CANCEL = '_CNC',
+	B_PASTE = 'PSTE',
+	B_SIMPLE_DATA = 'DATA',
+};
+
+// Queue length of a looper unless its constructor says otherwise.
+inline constexpr int32 B_LOOPER_PORT_DEFAULT_CAPACITY = 200;
+
+// Longest application signature (a MIME type), with its terminating null.
+inline constexpr size_t B_MIME_TYPE_LENGTH = 256;

@@ -1,0 +1,75 @@
+// BApplication: the process's application object, a looper whose loop runs in the thread
+// that calls Run() (the main thread). It owns the quit-signal pipe (SIGTERM, SIGINT and
+// SIGHUP become B_QUIT_REQUESTED) and the pulse timer, and turns the platform's system
+// messages into its hooks: ReadyToRun, Pulse, AboutRequested, ArgvReceived, QuitRequested.
+//
+// One per process: constructing it sets be_app and be_app_messenger. The object outlives
+// its loop: Run() returns when it quits and the caller then deletes it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/app/AppInfo.h"
+#include "kit/app/Looper.h"
+#include "kit/app/Messenger.h"
+
+namespace kit {
+class QuitSignals;
+}
+
+class BApplication : public BLooper {
+public:
+	// `signature` is a MIME type "application/..."; a bad one, or a second application
+	// object in the process, shows in InitCheck() (B_BAD_VALUE, B_ALREADY_RUNNING).
+	explicit BApplication(const char* signature);
+	BApplication(const char* signature, status_t* error);
+	~BApplication() override;
+
+	status_t InitCheck() const { return fInitStatus; }
+
+	// Runs the loop in the calling thread until the application quits; returns that
+	// thread's id. Messages posted before Run() come first, then B_ARGV_RECEIVED (when the
+	// process has arguments) and B_READY_TO_RUN.
+	thread_id Run() override;
+	// Ends the loop: Run() returns after the current message (from the loop's thread) or
+	// after the messages already queued (from another thread, which does not wait). The
+	// object is not deleted.
+	void Quit() override;
+	// The default agrees.
+	bool QuitRequested() override;
+
+	// Hooks, called in the application's thread with it locked.
+	virtual void ReadyToRun();                          // once, as the loop starts
+	virtual void Pulse();                               // every PulseRate() microseconds
+	virtual void AboutRequested();                      // B_ABOUT_REQUESTED
+	virtual void ArgvReceived(int32 argc, char** argv);   // B_ARGV_RECEIVED
+
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+	// Pulse period in microseconds; 0 (the default) turns the pulse off. From any thread.
+	void SetPulseRate(bigtime_t rate);
+	bigtime_t PulseRate() const;
+
+	const char* Signature() const { return fSignature.c_str(); }
+	// Signature, team, main thread, port, launch flags and the executable's entry.
+	status_t GetAppInfo(app_info* info) const;
+
+private:
+	void Init(const char* signature);
+	void PostSystemMessage(uint32 what);
+	void PostArgv();
+	void DispatchArgv(BMessage* message);
+	void PulseNow();
+	void QuitWindows();
+
+	std::string fSignature;
+	status_t fInitStatus = B_OK;
+	std::unique_ptr<kit::QuitSignals> fSignals;
+	int32 fPulseTimer = -1;
+	bool fReadyToRunDone = false;
+};
+
+// The application object and a messenger to it; null and invalid when there is none.
+extern BApplication* be_app;
+extern BMessenger be_app_messenger;

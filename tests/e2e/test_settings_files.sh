@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Kez on an empty settings folder, stopped with SIGTERM, leaves both settings files (the user
+# one stamped with the version) and no backup; a second run finds and keeps what the first wrote.
+set -euo pipefail
+bin=$1
+. "$(dirname "$0")/lib.sh"
+
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
+common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
+
+run_kez_until_sigterm() {
+	"$bin/Kez" &
+	pid=$!
+	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready for SIGTERM"
+	kill -TERM "$pid"
+	local status=0
+	wait "$pid" || status=$?
+	pid=
+	[ "$status" -eq 0 ] || fail "Kez exited with $status after SIGTERM"
+}
+
+run_kez_until_sigterm
+[ -f "$user" ] || fail "no user settings file"
+[ -f "$common" ] || fail "no common settings file"
+ls "$XDG_CONFIG_HOME" | grep -q '\.backup$' && fail "a backup file was left behind"
+"$bin/msgdump" "$user" > "$work/first.txt" || fail "msgdump cannot read the user settings"
+grep -q '"Version".*"0\.3\.0"' "$work/first.txt" || { cat "$work/first.txt"; fail "no Version 0.3.0"; }
+
+cp "$user" "$work/user.first"
+run_kez_until_sigterm
+cmp -s "$user" "$work/user.first" || {
+	"$bin/msgdump" "$user"
+	fail "the second run changed the user settings"
+}
+ls "$XDG_CONFIG_HOME" | grep -q '\.backup$' && fail "a backup file was left behind"
+echo "ok"
