@@ -10,11 +10,13 @@
 
 #include "app/Globals.h"
 #include "app/KezMessages.h"
+#include "app/TestWindow.h"
 #include "kit/app/Messenger.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
 #include "prefs/Preferences.h"
+#include "sampler/Sysinfo.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ const char* const kTemporaryFiles[] = {
 
 KezApp::KezApp()
 	:
-	BApplication(signature)
+	BApplication(signature, B_SINGLE_LAUNCH)
 {
 	startTime = system_time();
 	SetPulseRate(kUptimePulse);
@@ -61,7 +63,8 @@ thread_id KezApp::Run()
 
 void KezApp::ReadyToRun()
 {
-	// FIXME: the sampler, Sysinfo(10), is created here once it exists.
+	// Ten samples of history until the sampler's own settings say otherwise.
+	sysinfo = new Sysinfo(10);
 	LoadUptimeTable();
 	if (prefs_user != nullptr) {
 		BMessage archive;
@@ -70,6 +73,11 @@ void KezApp::ReadyToRun()
 	}
 	// FIXME: build the main window from mainWindowArchive (or its default frame), minimize it
 	// when showMainWindow is false, show it, then SaveUptimes().
+	// Until then a small test window stands in for it; closing it quits, as the main one will.
+	auto* window = new TestWindow(BRect(100, 100, 499, 299));   // owned by its own thread
+	if (!showMainWindow)
+		window->Minimize(true);
+	window->Show();
 }
 
 void KezApp::Pulse()
@@ -103,20 +111,25 @@ void KezApp::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 		case MSG_SET_SAMPLING_DELAY:
-		case MSG_SET_NODES_TO_KEEP:
-			// FIXME: forwarded to the sampler once it exists; without one they touch nothing.
-			if (sysinfo == nullptr)
-				return;
-			break;
-		case MSG_ADD_MESSENGER:
-		case MSG_REMOVE_MESSENGER:
 		{
-			BMessenger subscriber;
-			bool present = message->FindMessenger("Messenger", &subscriber) == B_OK;
-			// Without a sampler the subscription cannot be done; the chart retries later.
-			ReplySubscription(message, present && sysinfo != nullptr);
+			bigtime_t delay = 0;
+			if (sysinfo != nullptr && message->FindInt64("Delay", &delay) == B_OK)
+				sysinfo->SetSamplingDelay(delay);
 			return;
 		}
+		case MSG_SET_NODES_TO_KEEP:
+		{
+			int16 nodes = 0;
+			message->FindInt16("NodesToKeep", &nodes);
+			// Below 2 (or missing) is ignored, as SetNodesToKeep does.
+			if (sysinfo != nullptr)
+				sysinfo->SetNodesToKeep(nodes);
+			return;
+		}
+		case MSG_ADD_MESSENGER:
+		case MSG_REMOVE_MESSENGER:
+			Subscribe(message, message->what == MSG_ADD_MESSENGER);
+			return;
 		case MSG_START_MINIMIZED:
 			showMainWindow = false;
 			return;
@@ -128,6 +141,24 @@ void KezApp::MessageReceived(BMessage* message)
 			return;
 	}
 	BApplication::MessageReceived(message);
+}
+
+void KezApp::Subscribe(BMessage* message, bool add)
+{
+	BMessenger subscriber;
+	// Without a sampler the subscription cannot be done; the chart retries later.
+	if (sysinfo == nullptr || message->FindMessenger("Messenger", &subscriber) != B_OK) {
+		ReplySubscription(message, false);
+		return;
+	}
+	// The sampler copies the messenger when it is new; an existing subscription is fine.
+	// Only a list that could not grow fails an addition; a removal always answers done.
+	bool done = true;
+	if (add)
+		done = sysinfo->AddMessenger(subscriber) != B_NO_MEMORY;
+	else
+		sysinfo->RemoveMessenger(subscriber);
+	ReplySubscription(message, done);
 }
 
 void KezApp::ReplySubscription(BMessage* message, bool done)
@@ -166,8 +197,11 @@ bool KezApp::QuitRequested()
 
 void KezApp::CleanUp()
 {
-	// FIXME: destroy the sampler (it stores "Sysinfo" and tells remote subscribers), then
-	// archive and quit the settings window and the main window, each under its lock.
+	// FIXME: archive and quit the settings window and the main window, each under its lock,
+	// before the sampler goes, once the windows exist: their charts read the sampler.
+	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
+	delete sysinfo;
+	sysinfo = nullptr;
 	for (const char* path : kTemporaryFiles)
 		unlink(path);
 }

@@ -51,5 +51,6 @@ public:
 private:
 	void LoadUptimeTable();
 	void StoreArchive(BMessage* message);
+	void Subscribe(BMessage* message, bool add);
 	void ReplySubscription(BMessage* message, bool done);
 };

@@ -6,6 +6,7 @@
 
 #include "app/Globals.h"
 #include "kit/app/Message.h"
+#include "kit/interface/Alert.h"
 
 const char* const kVersionAlertTitle = "Kez";
 const char* const kVersionAlertText =
@@ -38,9 +39,12 @@ bool ApplyVersionAnswer(int32 answer, BMessage* userSettings)
 	}
 }
 
+// Runs before the application loop: Go() waits on its own, and without a screen it answers -1,
+// which ends the program without writing anything.
 int32 AskVersionQuestion()
 {
-	// FIXME: show the three-button stop alert once the kit has alert windows. Until then the
-	// old settings are loaded, the answer that loses nothing.
-	return VERSION_ANSWER_LOAD;
+	auto* alert = new BAlert(kVersionAlertTitle, kVersionAlertText, kVersionAlertButtons[0],
+		kVersionAlertButtons[1], kVersionAlertButtons[2], B_WIDTH_FROM_LABEL, B_OFFSET_SPACING,
+		B_STOP_ALERT);
+	return alert->Go();   // the alert deletes itself
 }

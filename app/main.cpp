@@ -1,5 +1,6 @@
 // Kez's entry point: the application object, the two settings stores, the version guard, the
 // built-in defaults, the message loop, and at the end the version stamp and both files written.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -7,10 +8,21 @@
 #include "app/Globals.h"
 #include "app/KezApp.h"
 #include "app/VersionCheck.h"
+#include "kit/display/Display.h"
 #include "prefs/Preferences.h"
 
 int main()
 {
+	// Without a screen there is nothing to show: say so once and leave every file alone.
+	if (kit::Display::Default() == nullptr) {
+		const char* name = getenv("DISPLAY");
+		if (name == nullptr || *name == '\0')
+			fprintf(stderr, "Kez: no X display to open (DISPLAY is not set)\n");
+		else
+			fprintf(stderr, "Kez: cannot open the X display '%s' (is an X server running?)\n",
+				name);
+		return 1;
+	}
 	auto app = std::make_unique<KezApp>();
 	auto common = std::make_unique<Preferences>(signature, true);
 	auto user = std::make_unique<Preferences>(signature, false);

@@ -11,6 +11,8 @@ enum : uint32 {
 	B_PULSE = '_PUL',                // the application's periodic Pulse()
 	B_ARGV_RECEIVED = '_ARG',        // command-line arguments: "argc" int32, "argv" strings
 	B_REFS_RECEIVED = '_RRC',        // files to open: "refs"
+	B_SILENT_RELAUNCH = 'AREL',      // a single-launch application was started again, bare
+	B_APP_ACTIVATED = '_ACT',        // the application comes to the front: "active" bool
 	B_MESSAGE_NOT_UNDERSTOOD = '_MNU',   // reply: no handler in the chain took the message
 	B_NO_REPLY = '_NRP',             // reply: the target ended or dropped it without answering
 	B_REPLY = 'RPLY',                // generic answer (B_QUIT_REQUESTED's reply carries "result")

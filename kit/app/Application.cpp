@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "kit/app/ApplicationLaunch.h"
 #include "kit/app/Delivery.h"
 #include "kit/app/Message.h"
 #include "kit/app/Port.h"
@@ -51,18 +52,28 @@ std::vector<std::string> ReadArguments()
 
 BApplication::BApplication(const char* signature) : BLooper(signature)
 {
-	Init(signature);
+	Init(signature, B_MULTIPLE_LAUNCH);
 }
 
 BApplication::BApplication(const char* signature, status_t* error) : BLooper(signature)
 {
-	Init(signature);
+	Init(signature, B_MULTIPLE_LAUNCH);
 	if (error != nullptr)
 		*error = fInitStatus;
 }
 
-void BApplication::Init(const char* signature)
+BApplication::BApplication(const char* signature, uint32 launchFlags, status_t* error)
+	:
+	BLooper(signature)
 {
+	Init(signature, launchFlags);
+	if (error != nullptr)
+		*error = fInitStatus;
+}
+
+void BApplication::Init(const char* signature, uint32 launchFlags)
+{
+	fLaunchFlags = launchFlags;
 	fSignature = signature != nullptr ? signature : "";
 	if (be_app != nullptr) {
 		fInitStatus = B_ALREADY_RUNNING;
@@ -81,13 +92,16 @@ void BApplication::Init(const char* signature)
 		});
 	}
 	fPulseTimer = Sources().AddTimer(0, [this] { PulseNow(); });
+	if (fInitStatus == B_OK)
+		fLaunch = kit::ApplicationLaunch::Start(*this, launchFlags);
 }
 
 BApplication::~BApplication()
 {
 	if (be_app != this)
 		return;
-	// The signal pipe goes first so that no late signal is read by a dead loop.
+	// Other teams lose us first; then the signal pipe, so no late signal reaches a dead loop.
+	fLaunch.reset();
 	fSignals.reset();
 	be_app = nullptr;
 	be_app_messenger = BMessenger();
@@ -138,11 +152,7 @@ bool BApplication::QuitRequested()
 	return true;
 }
 
-void BApplication::QuitWindows()
-{
-	// FIXME: windows are loopers of their own; when they exist, lock and Quit() each one
-	// still open here, before the application's queue closes.
-}
+// QuitWindows lives with the window list, in kit/interface/ApplicationWindows.cpp.
 
 void BApplication::ReadyToRun()
 {
@@ -171,6 +181,8 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 			if (!fReadyToRunDone) {
 				fReadyToRunDone = true;
 				ReadyToRun();
+				if (fLaunch != nullptr)
+					fLaunch->MarkReady();
 			}
 			break;
 		case B_PULSE:
@@ -247,7 +259,7 @@ status_t BApplication::GetAppInfo(app_info* info) const
 	info->thread = Thread();
 	info->team = Team();
 	info->port = kit::LooperPrivate::PortId(*this);
-	info->flags = B_SINGLE_LAUNCH;
+	info->flags = fLaunchFlags;
 	strncpy(info->signature, fSignature.c_str(), sizeof(info->signature) - 1);
 
 	char path[PATH_MAX];

@@ -15,8 +15,11 @@
 #include "kit/app/Messenger.h"
 
 namespace kit {
+class ApplicationLaunch;
 class QuitSignals;
 }
+
+class BWindow;
 
 class BApplication : public BLooper {
 public:
@@ -24,6 +27,11 @@ public:
 	// object in the process, shows in InitCheck() (B_BAD_VALUE, B_ALREADY_RUNNING).
 	explicit BApplication(const char* signature);
 	BApplication(const char* signature, status_t* error);
+	// With a launch mode: under B_SINGLE_LAUNCH (one instance per executable file) or
+	// B_EXCLUSIVE_LAUNCH (per signature), a start that finds another instance running hands
+	// its arguments or launch message to it and ends the process with status 0. The other
+	// constructors mean B_MULTIPLE_LAUNCH.
+	BApplication(const char* signature, uint32 launchFlags, status_t* error = nullptr);
 	~BApplication() override;
 
 	status_t InitCheck() const { return fInitStatus; }
@@ -55,8 +63,13 @@ public:
 	// Signature, team, main thread, port, launch flags and the executable's entry.
 	status_t GetAppInfo(app_info* info) const;
 
+	// The process's windows, in creation order (kit/interface/ApplicationWindows.cpp). Read
+	// them in the application thread; a window may quit at any time, so lock it before use.
+	int32 CountWindows() const;
+	BWindow* WindowAt(int32 index) const;
+
 private:
-	void Init(const char* signature);
+	void Init(const char* signature, uint32 launchFlags);
 	void PostSystemMessage(uint32 what);
 	void PostArgv();
 	void DispatchArgv(BMessage* message);
@@ -66,6 +79,8 @@ private:
 	std::string fSignature;
 	status_t fInitStatus = B_OK;
 	std::unique_ptr<kit::QuitSignals> fSignals;
+	std::unique_ptr<kit::ApplicationLaunch> fLaunch;   // transport and roster registration
+	uint32 fLaunchFlags = B_MULTIPLE_LAUNCH;
 	int32 fPulseTimer = -1;
 	bool fReadyToRunDone = false;
 };

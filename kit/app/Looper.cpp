@@ -371,6 +371,8 @@ status_t BLooper::LockWithTimeout(bigtime_t timeout)
 
 void BLooper::Unlock()
 {
+	if (fLock.IsLocked() && fLock.CountLocks() == 1)
+		LastUnlocking();
 	fLock.Unlock();
 }
 

@@ -93,6 +93,9 @@ public:
 protected:
 	// What the loop waits on besides the queue; for the kit's own subclasses.
 	kit::LoopSources& Sources() { return fSources; }
+	// Called by Unlock() when the calling thread is about to give up its last hold of the
+	// lock (still held while it runs): a window sends its collected damage to the screen.
+	virtual void LastUnlocking() {}
 
 private:
 	friend class BApplication;

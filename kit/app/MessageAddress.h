@@ -54,6 +54,10 @@ struct MessageHeader {
 	BPoint dropPoint;               // screen coordinates of the drop
 	BPoint dropOffset;              // pointer offset within the dragged image
 	std::shared_ptr<const BMessage> previous;   // for a reply: the message it answers
+	// Held by the queued message until it is handled and deleted; a sender that keeps the
+	// other reference knows whether its last message is still pending (kit::LatestOnlySender).
+	// Not copied with the message, never flattened.
+	std::shared_ptr<const void> deliveryToken;
 };
 
 // Gives the looper, messenger and transport code access to a message's header.

@@ -2,13 +2,13 @@
 // through the TargetRegistry at every use; nothing here keeps a pointer to a looper.
 #include "kit/app/Messenger.h"
 
-#include <strings.h>
 
 #include "kit/app/Application.h"
 #include "kit/app/Delivery.h"
 #include "kit/app/Looper.h"
 #include "kit/app/Message.h"
 #include "kit/app/Port.h"
+#include "kit/app/Roster.h"
 #include "kit/app/TargetRegistry.h"
 #include "kit/support/LockState.h"
 
@@ -56,16 +56,7 @@ BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t*
 
 BMessenger::BMessenger(const char* signature, team_id team, status_t* result)
 {
-	// FIXME: other applications are found through the roster, which does not exist yet;
-	// only this application can be targeted by its signature.
-	bool thisTeam = team < 0 || team == kit::CurrentTeam();
-	if (signature == nullptr || be_app == nullptr || !thisTeam
-		|| strcasecmp(signature, be_app->Signature()) != 0) {
-		SetResult(result, B_BAD_VALUE);
-		return;
-	}
-	*this = be_app_messenger;
-	SetResult(result, B_OK);
+	SetResult(result, kit::FindApplicationAddress(signature, team, &fAddress));
 }
 
 bool BMessenger::IsTargetLocal() const

@@ -64,12 +64,3 @@ status_t snooze_until(bigtime_t time, int timeBase)
 	}
 	return B_OK;
 }
-
-thread_id find_thread(const char* name)
-{
-	if (name != nullptr)
-		return B_NAME_NOT_FOUND;
-	// gettid is a system call; a thread's id never changes, so ask once.
-	thread_local const thread_id self = thread_id(syscall(SYS_gettid));
-	return self;
-}

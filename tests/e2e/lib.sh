@@ -30,3 +30,36 @@ fail() {
 	echo "FAIL: $*" >&2
 	exit 1
 }
+
+# start_xvfb [WxH]: starts a private X server on a free display number and exports DISPLAY.
+# The server ends with the script, however the script ends (it gets SIGTERM when its parent,
+# this shell, exits), so callers keep their own EXIT traps. Call it from the script's main
+# shell, not from a subshell.
+start_xvfb() {
+	local size=${1:-1024x768}
+	xvfb_dir=$(mktemp -d)
+	# -displayfd lets the server pick a display nobody else holds and tell us which.
+	setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
+		3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
+	xvfb_pid=$!
+	wait_until 10 test -s "$xvfb_dir/display" || { cat "$xvfb_dir/log" >&2; fail "Xvfb did not start"; }
+	export DISPLAY=:$(head -n 1 "$xvfb_dir/display")
+	wait_until 10 xdpyinfo_answers || fail "Xvfb on $DISPLAY does not answer"
+	rm -rf "$xvfb_dir"
+}
+
+xdpyinfo_answers() {
+	xdpyinfo >/dev/null 2>&1
+}
+
+# start_wm: starts a light window manager on $DISPLAY (for real close buttons and resizes) and
+# waits until it has taken over (it names itself on the root window, as EWMH asks).
+start_wm() {
+	setpriv --pdeathsig TERM openbox --sm-disable >/dev/null 2>&1 &
+	wm_pid=$!
+	wait_until 10 wm_running || fail "the window manager did not start"
+}
+
+wm_running() {
+	wmctrl -m >/dev/null 2>&1
+}

@@ -4,6 +4,7 @@
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
+start_xvfb
 
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -1,0 +1,26 @@
+// RuntimeFolder: where the kit's teams meet: a private (0700, owned by the user) folder
+// "kez" under find_directory(B_USER_RUNTIME_DIRECTORY). It holds each team's socket
+// (<team>.sock), each running application's roster entry (<team>.app) and the roster's lock
+// file. Also answers whether a process is still the one that was recorded (process ids are
+// reused, their start times are not). Callable from any thread.
+#pragma once
+
+#include <string>
+
+#include "kit/support/SupportDefs.h"
+
+namespace kit {
+
+// The folder, made (and its mode checked) on demand. B_PERMISSION_DENIED when it exists but
+// belongs to someone else or is open to others.
+status_t GetRuntimeFolder(std::string* folder, bool createIt = true);
+
+std::string TeamSocketPath(const std::string& folder, team_id team);
+std::string RosterEntryPath(const std::string& folder, team_id team);
+std::string RosterLockPath(const std::string& folder);
+
+// The kernel's start time of `team` (clock ticks since boot), or -1 when no such process runs
+// (a zombie counts as gone).
+int64 ProcessStartTime(team_id team);
+
+}  // namespace kit

@@ -1,0 +1,115 @@
+// TeamTransport: the kit's messaging between teams on one machine and one user. Each team
+// listens on a Unix-domain socket in the private runtime folder (RuntimeFolder.h) and
+// accepts only peers of its own uid (SO_PEERCRED); outgoing connections are made on first
+// use, one per peer team, and reused.
+//
+// Threads: one I/O thread owns the listening socket and every connection (one poll loop).
+// Senders on any thread flatten their message into a frame, put it in the peer's bounded
+// outbox and wake the I/O thread; they wait (at most their time-out) only when that outbox
+// is full, which is how a stalled peer pushes back. Received messages go to their looper
+// through kit::Deliver without ever blocking the I/O thread.
+//
+// Start reading at Send() and IoLoop() in TeamTransport.cpp.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+
+#include "kit/app/IpcFrame.h"
+#include "kit/app/RemoteTransport.h"
+#include "kit/storage/FileDescriptor.h"
+
+namespace kit {
+
+class TeamConnection;
+
+class TeamTransport final : public RemoteTransport {
+public:
+	// Listens at this team's socket in the runtime folder and starts the I/O thread. Null
+	// with *status set when the folder or the socket cannot be made.
+	static std::shared_ptr<TeamTransport> Start(status_t* status);
+	// Stops the I/O thread, closes every connection and removes the socket.
+	~TeamTransport() override;
+
+	status_t Send(const Address& target, const BMessage& message, bigtime_t timeout) override;
+	bool IsValid(const Address& target) override;
+
+	// Idempotent. Refuses new sends (B_BAD_PORT_ID, waiting senders wake), gives queued
+	// frames up to a second to leave, then closes everything.
+	void Stop();
+	const std::string& Folder() const { return fFolder; }
+	const std::string& SocketPath() const { return fSocketPath; }
+
+	TeamTransport(std::string folder, std::string socketPath, FileDescriptor listen);
+
+private:
+	struct Peer {
+		bool dead = false;
+		uint64 connection = 0;                  // id of the outgoing connection, 0: none
+		int lostConnections = 0;                // in a row, without a frame getting through
+		std::deque<std::vector<char>> outbox;   // frames not yet taken by the I/O thread
+		size_t outboxBytes = 0;
+		std::set<port_id> gonePorts;
+		std::set<std::pair<port_id, int32>> goneHandlers;
+	};
+
+	// Sender side, fMutex held.
+	// B_OK (connected), B_WOULD_BLOCK (try again soon) or B_BAD_PORT_ID (nobody listens).
+	status_t ConnectLocked(team_id team, Peer& peer);
+	// Connects a peer that has no connection; a peer found dead is marked so. Returns the
+	// reply ports its death leaves unanswered, for AnswerNoReply() once unlocked.
+	std::vector<port_id> EnsureConnectedLocked(team_id team, Peer& peer);
+	bool HasRoomLocked(const Peer& peer, size_t bytes) const;
+	std::vector<port_id> MarkDeadLocked(team_id team, Peer& peer);
+	void Wake();
+
+	// I/O thread.
+	void IoLoop();
+	bool DoneStopping();
+	void TakeNewWork();
+	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon);
+	void Accept();
+	void Serve(TeamConnection& connection, short revents);
+	bool HandleFrames(TeamConnection& connection);
+	bool HandleMessageFrame(TeamConnection& connection, const Frame& frame);
+	bool HandleGoneFrame(TeamConnection& connection, const Frame& frame);
+	bool RetryHeld(TeamConnection& connection);
+	void Refused(TeamConnection& connection, const Address& target, BMessage& message,
+		status_t status, uint32 frameId);
+	void DropClosed();
+	void LostOutgoing(const TeamConnection& connection);
+	static void AnswerNoReply(const std::vector<port_id>& replyPorts);
+
+	const std::string fFolder;
+	const std::string fSocketPath;
+	FileDescriptor fListen;
+	FileDescriptor fWake;   // eventfd
+	std::thread fThread;
+	std::atomic<thread_id> fIoThread{-1};
+	std::atomic<uint32> fNextFrameId{1};
+
+	std::mutex fMutex;
+	std::condition_variable fRoom;   // an outbox shrank, a peer died, or the transport stops
+	bool fStopping = false;                                       // guarded by fMutex
+	bigtime_t fStopDeadline = 0;                                  // guarded by fMutex
+	uint64 fNextConnection = 1;                                   // guarded by fMutex
+	std::map<team_id, Peer> fPeers;                               // guarded by fMutex
+	std::vector<std::unique_ptr<TeamConnection>> fNewConnections; // guarded by fMutex
+	// Reply ports of this team's synchronous sends, by the team they wait on, so that a
+	// peer's death answers them at once instead of at their time-out. Guarded by fMutex.
+	std::map<port_id, team_id> fWaitingReplies;
+
+	std::vector<std::unique_ptr<TeamConnection>> fConnections;   // I/O thread only
+};
+
+}  // namespace kit

@@ -1,0 +1,35 @@
+// The process's display: opened on first use from $DISPLAY, or installed by tests.
+#include "kit/display/Display.h"
+
+#include <mutex>
+
+#include "kit/display/x11/X11Open.h"
+
+namespace kit {
+
+namespace {
+
+std::mutex sDefaultLock;
+std::unique_ptr<Display> sDefault;   // guarded by sDefaultLock
+bool sOpened = false;                // guarded by sDefaultLock: opening is tried once
+
+}  // namespace
+
+Display* Display::Default()
+{
+	std::lock_guard<std::mutex> lock(sDefaultLock);
+	if (sDefault == nullptr && !sOpened) {
+		sOpened = true;
+		sDefault = OpenX11Display(nullptr);
+	}
+	return sDefault.get();
+}
+
+void Display::SetDefault(std::unique_ptr<Display> display)
+{
+	std::lock_guard<std::mutex> lock(sDefaultLock);
+	sOpened = true;
+	sDefault = std::move(display);
+}
+
+}  // namespace kit

@@ -1,0 +1,45 @@
+// X11Atoms: one XInternAtoms call for the whole table.
+#include "kit/display/x11/X11Atoms.h"
+
+#include <iterator>
+
+namespace kit {
+
+void X11Atoms::Intern(::Display* display)
+{
+	struct Entry {
+		const char* name;
+		Atom X11Atoms::*field;
+	};
+	static const Entry kEntries[] = {
+		{"WM_PROTOCOLS", &X11Atoms::wmProtocols},
+		{"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
+		{"WM_STATE", &X11Atoms::wmState},
+		{"WM_CHANGE_STATE", &X11Atoms::wmChangeState},
+		{"UTF8_STRING", &X11Atoms::utf8String},
+		{"_NET_WM_NAME", &X11Atoms::netWmName},
+		{"_NET_WM_ICON_NAME", &X11Atoms::netWmIconName},
+		{"_NET_WM_PID", &X11Atoms::netWmPid},
+		{"_NET_WM_PING", &X11Atoms::netWmPing},
+		{"_NET_ACTIVE_WINDOW", &X11Atoms::netActiveWindow},
+		{"_NET_SUPPORTING_WM_CHECK", &X11Atoms::netSupportingWmCheck},
+		{"_NET_WM_STATE", &X11Atoms::netWmState},
+		{"_NET_WM_STATE_ABOVE", &X11Atoms::netWmStateAbove},
+		{"_NET_WM_STATE_MODAL", &X11Atoms::netWmStateModal},
+		{"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
+		{"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
+		{"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+		{"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+	};
+	constexpr int count = int(std::size(kEntries));
+	char* names[count];
+	Atom atoms[count];
+	for (int i = 0; i < count; i++)
+		names[i] = const_cast<char*>(kEntries[i].name);
+	if (XInternAtoms(display, names, count, False, atoms) == 0)
+		return;
+	for (int i = 0; i < count; i++)
+		this->*kEntries[i].field = atoms[i];
+}
+
+}  // namespace kit

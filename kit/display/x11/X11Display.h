@@ -1,0 +1,158 @@
+// X11Display: the display seam on an X server. A display thread owns the connection: every
+// Xlib call happens there. Callers on other threads queue commands and wake it through a
+// pipe; Present copies pixels into the backend's own image memory under the lock and leaves
+// sending the damaged rectangles to the display thread. Exposes are served from that memory.
+//
+// Files: X11Display.cpp (the calls of the seam), X11DisplayLoop.cpp (the thread and its poll
+// loop), X11Events.cpp (the event dispatch table), X11Present.cpp (image memory and damage).
+//
+// When the server goes away every window is told (DisplayLost) and the thread stays to serve
+// the remaining calls without touching X, so the application can quit normally.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/display/Display.h"
+#include "kit/display/x11/DamageList.h"
+#include "kit/display/x11/X11Atoms.h"
+#include "kit/display/x11/X11Connection.h"
+#include "kit/storage/FileDescriptor.h"
+
+namespace kit {
+
+class X11Window;
+
+class X11Display : public Display {
+public:
+	// Connects to `name` (null: $DISPLAY) and starts the display thread; null when the server
+	// cannot be reached.
+	static std::unique_ptr<X11Display> Open(const char* name);
+	// Ends the display thread and closes the connection. Windows must be destroyed first.
+	~X11Display() override;
+
+	BRect ScreenFrame() const override;
+	rgb_color DesktopColor() const override;
+	void SetDesktopColor(rgb_color color) override;
+
+	status_t CreateWindow(const DisplayWindowSpec& spec, DisplayListener* listener,
+		DisplayWindowId* id) override;
+	void DestroyWindow(DisplayWindowId id) override;
+	void SetTitle(DisplayWindowId id, const char* title) override;
+	void SetFrame(DisplayWindowId id, BRect frame) override;
+	void SetSizeLimits(DisplayWindowId id, BRect limits) override;
+	void Show(DisplayWindowId id) override;
+	void Hide(DisplayWindowId id) override;
+	void Minimize(DisplayWindowId id, bool minimize) override;
+	void Activate(DisplayWindowId id) override;
+
+	void Present(DisplayWindowId id, const PixelBuffer& pixels, const BRect* rects,
+		int32 count) override;
+	void Sync() override;
+
+	status_t GetMouse(BPoint* screenWhere, uint32* buttons) override;
+	void Beep() override;
+
+	// Whether windows are sent through shared memory (XShm) rather than XPutImage.
+	bool UsesSharedMemory() const { return fUseShm; }
+	// The X window of `id` (None before it exists); for tests that read the server back.
+	Window XidForTesting(DisplayWindowId id);
+
+private:
+	enum class WakeReason : char { Commands, Damage, Stop };
+	using Command = std::function<void()>;
+
+	// What callers and the display thread share about a window: the pixels presented to it
+	// (its image memory) and what of them still has to be sent.
+	struct WindowPixels {
+		std::vector<uint32> pixels;
+		int32 width = 0;
+		int32 height = 0;
+		DamageList damage;
+	};
+
+	explicit X11Display(std::unique_ptr<X11Connection> connection);
+
+	// X11Display.cpp: queueing.
+	void Post(Command command);
+	void PostToWindow(DisplayWindowId id, std::function<void(X11Window&)> action);
+	// Runs `command` on the display thread and returns when it is done. Without
+	// `evenWhenLost` it is skipped once the connection is lost.
+	void Call(bool evenWhenLost, const Command& command);
+	void Wake(WakeReason reason);
+	bool OnDisplayThread() const;
+
+	// X11DisplayLoop.cpp: the display thread.
+	void Start();
+	void Loop();
+	void RunCommands();
+	void DrainEvents();
+	void WaitForActivity();
+	void LoseConnection();
+	bool Connected() const;
+
+	// X11Events.cpp: the dispatch table.
+	using EventHandler = void (X11Display::*)(XEvent&);
+	static const std::array<EventHandler, LASTEvent> kEventHandlers;
+	void Dispatch(XEvent& event);
+	void Deliver(X11Window& window, DisplayEvent& event);
+	X11Window* WindowOf(Window xid);
+	void OnButtonPress(XEvent& event);
+	void OnButtonRelease(XEvent& event);
+	void OnMotion(XEvent& event);
+	void OnCrossing(XEvent& event);
+	void OnKey(XEvent& event);
+	void OnExpose(XEvent& event);
+	void OnConfigure(XEvent& event);
+	void OnFocus(XEvent& event);
+	void OnProperty(XEvent& event);
+	void OnClientMessage(XEvent& event);
+	void OnMapping(XEvent& event);
+
+	// X11Present.cpp: image memory and sending damage.
+	void AddDamage(DisplayWindowId id, const PixelRect& rect);
+	void SendDamage();
+	void SendWindowDamage(X11Window& window, int32 width, int32 height);
+	void FillOutsideImage(X11Window& window, const PixelRect& exposed);
+	void OnShmCompletion(XEvent& event);
+	void SyncAll();
+
+	// Fixed at Open.
+	std::unique_ptr<X11Connection> fConnection;
+	FileDescriptor fWakeRead;
+	FileDescriptor fWakeWrite;
+	X11Atoms fAtoms;
+	bool fUseShm = false;
+	int fShmCompletionType = -1;
+
+	mutable std::mutex fLock;
+	std::deque<Command> fCommands;                        // guarded by fLock
+	std::map<DisplayWindowId, WindowPixels> fPixels;      // guarded by fLock
+	std::set<DisplayWindowId> fDirty;                     // guarded by fLock
+	DisplayWindowId fNextId = 1;                          // guarded by fLock
+	BRect fScreenFrame;                                   // guarded by fLock
+	rgb_color fDesktopColor{51, 102, 152, 255};           // guarded by fLock
+	bool fStopping = false;                               // guarded by fLock
+
+	// Display thread only.
+	std::thread fThread;
+	std::atomic<std::thread::id> fThreadId{};           // set by the thread itself
+	XIM fInputMethod = nullptr;
+	GC fGC = nullptr;
+	bool fLostHandled = false;
+	std::map<DisplayWindowId, std::unique_ptr<X11Window>> fWindows;
+	std::unordered_map<Window, X11Window*> fByXid;         // links into fWindows
+};
+
+}  // namespace kit

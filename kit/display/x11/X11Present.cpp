@@ -1,0 +1,157 @@
+// X11Display's image memory and damage: Present (on the caller's thread) has copied pixels
+// into WindowPixels and listed the damage; here the display thread copies the damaged
+// rectangles into each window's X image and sends only those. A shared-memory image is left
+// alone between a send and the server's completion event, so the server never reads pixels
+// that are being overwritten. Exposes add damage, so they are served from the same memory.
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include "kit/display/x11/X11Display.h"
+#include "kit/display/x11/X11Window.h"
+
+namespace kit {
+
+namespace {
+
+// The panel grey, for window parts no pixels were presented for yet.
+constexpr unsigned long kEmptyPixel = 0xd8d8d8;
+
+}  // namespace
+
+void X11Display::AddDamage(DisplayWindowId id, const PixelRect& rect)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fPixels.find(id);
+	if (found == fPixels.end())
+		return;
+	WindowPixels& window = found->second;
+	PixelRect inside = PixelRectFrom(BRect(rect.x, rect.y, rect.x + rect.width - 1,
+		rect.y + rect.height - 1), window.width, window.height);
+	if (inside.IsEmpty())
+		return;
+	window.damage.Add(inside);
+	fDirty.insert(id);
+}
+
+void X11Display::SendDamage()
+{
+	struct Pending {
+		X11Window* window;
+		int32 width;
+		int32 height;
+	};
+	std::vector<Pending> pending;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		for (DisplayWindowId id : fDirty) {
+			auto window = fWindows.find(id);
+			auto pixels = fPixels.find(id);
+			if (window == fWindows.end() || pixels == fPixels.end()
+				|| window->second->ImageBusy())
+				continue;
+			pending.push_back({window->second.get(), pixels->second.width,
+				pixels->second.height});
+		}
+	}
+	for (const Pending& entry : pending)
+		SendWindowDamage(*entry.window, entry.width, entry.height);
+}
+
+void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
+{
+	// Making the image may take a round trip (the shared segment is attached synchronously),
+	// so it happens outside the lock.
+	X11Image* image = window.ImageOfSize(width, height, fUseShm);
+	if (image == nullptr)
+		return;
+	std::vector<PixelRect> rects;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = fPixels.find(window.Id());
+		if (found == fPixels.end())
+			return;
+		WindowPixels& pixels = found->second;
+		// Present changed the size meanwhile: the next pass makes a fitting image.
+		if (pixels.width != width || pixels.height != height)
+			return;
+		rects = pixels.damage.Take();
+		fDirty.erase(window.Id());
+		for (const PixelRect& rect : rects) {
+			image->Write(rect.x, rect.y, rect.width, rect.height,
+				&pixels.pixels[size_t(rect.y) * width + rect.x], width * 4);
+		}
+	}
+	for (size_t i = 0; i < rects.size(); i++) {
+		const PixelRect& rect = rects[i];
+		// One completion event for the batch: the server handles requests in order.
+		bool last = i + 1 == rects.size();
+		image->Send(window.Xid(), fGC, rect.x, rect.y, rect.width, rect.height, last);
+	}
+	if (!rects.empty() && image->IsShared())
+		window.SetImageBusy(true);
+}
+
+void X11Display::OnShmCompletion(XEvent& event)
+{
+	auto& completion = reinterpret_cast<XShmCompletionEvent&>(event);
+	if (X11Window* window = WindowOf(completion.drawable))
+		window->SetImageBusy(false);
+}
+
+void X11Display::OnExpose(XEvent& xevent)
+{
+	XExposeEvent& expose = xevent.xexpose;
+	X11Window* window = WindowOf(expose.window);
+	if (window == nullptr)
+		return;
+	PixelRect exposed{expose.x, expose.y, expose.width, expose.height};
+	FillOutsideImage(*window, exposed);
+	AddDamage(window->Id(), exposed);
+}
+
+void X11Display::FillOutsideImage(X11Window& window, const PixelRect& exposed)
+{
+	int32 width = 0, height = 0;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = fPixels.find(window.Id());
+		if (found != fPixels.end()) {
+			width = found->second.width;
+			height = found->second.height;
+		}
+	}
+	int32 right = exposed.x + exposed.width;
+	int32 bottom = exposed.y + exposed.height;
+	if (right <= width && bottom <= height)
+		return;
+	::Display* display = fConnection->Get();
+	XSetForeground(display, fGC, kEmptyPixel);
+	// The strip right of the image, then the one below it.
+	if (right > width) {
+		int32 left = std::max(exposed.x, width);
+		XFillRectangle(display, window.Xid(), fGC, left, exposed.y, unsigned(right - left),
+			unsigned(exposed.height));
+	}
+	if (bottom > height) {
+		int32 top = std::max(exposed.y, height);
+		XFillRectangle(display, window.Xid(), fGC, exposed.x, top, unsigned(exposed.width),
+			unsigned(bottom - top));
+	}
+}
+
+void X11Display::SyncAll()
+{
+	::Display* display = fConnection->Get();
+	// A busy shared image holds damage back until its completion event, which XSync makes
+	// sure has arrived; a few rounds send everything presented so far.
+	for (int round = 0; round < 4 && Connected(); round++) {
+		SendDamage();
+		XSync(display, False);
+		DrainEvents();
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fDirty.empty())
+			break;
+	}
+}
+
+}  // namespace kit

@@ -1,0 +1,80 @@
+// X11Window: one top-level X window of the backend: owns the X window id, its input context
+// and its image, tells the window manager what the window wants (title, class, position,
+// size limits, decorations, protocols) and remembers what the server last told about it.
+// Display thread only.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/display/Display.h"
+#include "kit/display/x11/X11Image.h"
+
+namespace kit {
+
+class X11Connection;
+struct X11Atoms;
+
+class X11Window {
+public:
+	// Creates the X window (not yet shown) for `spec`. `listener` is not owned. `inputMethod`
+	// may be null.
+	X11Window(X11Connection& connection, const X11Atoms& atoms, XIM inputMethod,
+		DisplayWindowId id, const DisplayWindowSpec& spec, DisplayListener* listener);
+	// Destroys the X window, unless the connection is lost.
+	~X11Window();
+
+	X11Window(const X11Window&) = delete;
+	X11Window& operator=(const X11Window&) = delete;
+
+	DisplayWindowId Id() const { return fId; }
+	Window Xid() const { return fXid; }
+	DisplayListener* Listener() const { return fListener; }
+	XIC InputContext() const { return fInputContext; }
+
+	void SetTitle(const std::string& title);
+	void SetFrame(BRect frame);
+	void SetSizeLimits(BRect limits);
+	void Show();
+	void Hide();
+	void Minimize(bool minimize);
+	// With a window manager, asks it (EWMH); without one, raises and focuses directly.
+	void Activate();
+
+	// The content frame in screen coordinates, as last configured.
+	BRect Frame() const { return fFrame; }
+	// Records a frame the server reported; returns whether it differs from the last one.
+	bool UpdateFrame(BRect frame);
+	// Records the iconic state from WM_STATE; returns whether it changed.
+	bool UpdateMinimized(bool minimized);
+
+	// The image that Present's pixels are sent from, made or remade to `width` x `height`.
+	// Null when none could be made.
+	X11Image* ImageOfSize(int32 width, int32 height, bool tryShm);
+	// A shared image is busy from a send until the server reports it has read the pixels.
+	bool ImageBusy() const { return fImageBusy; }
+	void SetImageBusy(bool busy) { fImageBusy = busy; }
+
+private:
+	void SetClassAndProtocols();
+	void SetNormalHints();
+	void SetWindowType(const DisplayWindowSpec& spec);
+
+	X11Connection& fConnection;
+	const X11Atoms& fAtoms;
+	DisplayWindowId fId;
+	DisplayListener* fListener;
+	Window fXid = None;
+	XIC fInputContext = nullptr;
+	std::unique_ptr<X11Image> fImage;
+	bool fImageBusy = false;
+	BRect fFrame;
+	BRect fSizeLimits;
+	bool fResizable;
+	bool fMinimized = false;
+};
+
+}  // namespace kit

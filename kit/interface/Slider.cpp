@@ -1,0 +1,377 @@
+// BSlider: layout, drawing and value tracking of the horizontal slider. Window thread.
+#include "kit/interface/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/app/Message.h"
+
+using kit::ControlLook;
+
+namespace {
+constexpr float kThumbHalf = 6;    // half the thumb's width, centre pixel excluded
+constexpr float kBarHeight = 6;
+constexpr float kHashLength = 5;
+}
+
+BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* message,
+	int32 minValue, int32 maxValue, thumb_style thumbType, uint32 resizingMode, uint32 flags)
+	: BControl(frame, name, label, message, resizingMode, flags | B_WILL_DRAW | B_FRAME_EVENTS),
+	  fMin(std::min(minValue, maxValue)), fMax(std::max(minValue, maxValue)), fStyle(thumbType),
+	  fFillColor(ControlLook::SelectionColor())
+{
+	SetValueNoUpdate(fMin);
+	fLastInvokedValue = fMin;
+}
+
+BSlider::~BSlider() = default;
+
+BSlider::Layout BSlider::ComputeLayout() const
+{
+	font_height fh;
+	GetFontHeight(&fh);
+	float ascent = std::ceil(fh.ascent);
+	float lineHeight = ControlLook::FontLineHeight(this);
+	BRect bounds = Bounds();
+	Layout layout{};
+	float y = 0;
+	if (Label() != nullptr || UpdateText() != nullptr) {
+		layout.labelBaseline = ascent;
+		y = lineHeight + 2;
+	}
+	if (fHashMarks & B_HASH_MARKS_TOP) {
+		layout.hashTop = y;
+		y += kHashLength + 1;
+	}
+	float barTop = y + (fStyle == B_BLOCK_THUMB ? 3 : 1);
+	layout.bar = BRect(kThumbHalf + 1, barTop, std::max(bounds.right - kThumbHalf - 1,
+		kThumbHalf + 3), barTop + kBarHeight - 1);
+	float below = layout.bar.bottom + (fStyle == B_BLOCK_THUMB ? 3 : 7);
+	layout.hashBottom = layout.bar.bottom + 2;
+	if (fHashMarks & B_HASH_MARKS_BOTTOM)
+		below = std::max(below, layout.hashBottom + kHashLength - 1);
+	y = below + 2;
+	if (!fMinLabel.empty() || !fMaxLabel.empty()) {
+		layout.limitBaseline = y + ascent;
+		y += lineHeight + 1;
+	}
+	layout.height = y - 1;
+	return layout;
+}
+
+float BSlider::ThumbX(const Layout& layout) const
+{
+	float span = layout.bar.Width() - 2;
+	return layout.bar.left + 1 + std::round(Position() * span);
+}
+
+int32 BSlider::ValueAt(float x) const
+{
+	Layout layout = ComputeLayout();
+	float span = layout.bar.Width() - 2;
+	if (span <= 0)
+		return fMin;
+	float position = std::clamp((x - layout.bar.left - 1) / span, 0.0f, 1.0f);
+	return fMin + int32(std::lround(double(position) * (double(fMax) - fMin)));
+}
+
+void BSlider::Draw(BRect)
+{
+	Layout layout = ComputeLayout();
+	bool enabled = IsEnabled();
+	BRect bounds = Bounds();
+	ControlLook::DrawLabel(this, Label(), BPoint(0, layout.labelBaseline), enabled, ViewColor());
+	if (const char* text = UpdateText()) {
+		float width = StringWidth(text);
+		ControlLook::DrawLabel(this, text, BPoint(bounds.right - width, layout.labelBaseline),
+			enabled, ViewColor());
+	}
+	if (IsFocusShown() && enabled && Label() != nullptr) {
+		ControlLook::DrawFocusUnderline(this, BPoint(0, layout.labelBaseline),
+			StringWidth(Label()));
+	}
+	DrawHashMarks(layout);
+	DrawBar(layout);
+	DrawThumb(layout);
+	if (!fMinLabel.empty())
+		ControlLook::DrawLabel(this, fMinLabel.c_str(), BPoint(0, layout.limitBaseline),
+			enabled, ViewColor());
+	if (!fMaxLabel.empty()) {
+		float width = StringWidth(fMaxLabel.c_str());
+		ControlLook::DrawLabel(this, fMaxLabel.c_str(),
+			BPoint(std::ceil(bounds.right - width), layout.limitBaseline), enabled, ViewColor());
+	}
+}
+
+void BSlider::DrawBar(const Layout& layout)
+{
+	bool enabled = IsEnabled();
+	BRect bar = layout.bar;
+	ControlLook::DrawFrame(this, bar, ControlLook::BorderColor(enabled));
+	rgb_color panel = ControlLook::PanelColor();
+	SetHighColor(tint_color(panel, enabled ? B_DARKEN_1_TINT : B_NO_TINT));
+	FillRect(bar);
+	if (fUseFill) {
+		float thumb = ThumbX(layout);
+		BRect filled(bar.left, bar.top, std::min(thumb, bar.right), bar.bottom);
+		if (filled.IsValid()) {
+			SetHighColor(enabled ? fFillColor : tint_color(fFillColor, B_LIGHTEN_1_TINT));
+			FillRect(filled);
+		}
+	}
+}
+
+void BSlider::DrawHashMarks(const Layout& layout)
+{
+	if (fHashMarks == B_HASH_MARKS_NONE || fHashMarkCount <= 0)
+		return;
+	rgb_color panel = ControlLook::PanelColor();
+	float span = layout.bar.Width() - 2;
+	for (int32 i = 0; i < fHashMarkCount; i++) {
+		float fraction = fHashMarkCount == 1 ? 0.5f : float(i) / float(fHashMarkCount - 1);
+		float x = layout.bar.left + 1 + std::round(fraction * span);
+		auto mark = [&](float top) {
+			SetHighColor(ControlLook::ShadowColor(panel));
+			StrokeLine(BPoint(x, top), BPoint(x, top + kHashLength - 1));
+			SetHighColor(ControlLook::ShineColor(panel));
+			StrokeLine(BPoint(x + 1, top), BPoint(x + 1, top + kHashLength - 1));
+		};
+		if (fHashMarks & B_HASH_MARKS_TOP)
+			mark(layout.hashTop);
+		if (fHashMarks & B_HASH_MARKS_BOTTOM)
+			mark(layout.hashBottom);
+	}
+}
+
+void BSlider::DrawThumb(const Layout& layout)
+{
+	bool enabled = IsEnabled();
+	float x = ThumbX(layout);
+	rgb_color face = enabled ? ControlLook::ControlColor()
+							 : tint_color(ControlLook::PanelColor(), B_LIGHTEN_1_TINT);
+	rgb_color outline = IsFocusShown() && enabled ? ControlLook::FocusColor()
+												   : ControlLook::BorderColor(enabled);
+	if (fStyle == B_BLOCK_THUMB) {
+		BRect thumb(x - kThumbHalf + 1, layout.bar.top - 3, x + kThumbHalf - 1,
+			layout.bar.bottom + 3);
+		ControlLook::DrawFrame(this, thumb, outline);
+		ControlLook::DrawRaisedBevel(this, thumb, face);
+		SetHighColor(face);
+		FillRect(thumb);
+		SetHighColor(ControlLook::ShadowColor(face));
+		StrokeLine(BPoint(x, thumb.top + 1), BPoint(x, thumb.bottom - 1));
+		return;
+	}
+	// An upward triangle whose tip rests in the bar: centre pixel column x.
+	BPoint tip(x, layout.bar.top + 1);
+	float base = layout.bar.bottom + 7;
+	BPoint left(x - kThumbHalf, base);
+	BPoint right(x + kThumbHalf, base);
+	SetHighColor(face);
+	FillTriangle(tip, left, right);
+	SetHighColor(ControlLook::ShineColor(face));
+	StrokeLine(tip + BPoint(0, 2), left + BPoint(2, -1));
+	SetHighColor(outline);
+	StrokeLine(tip, left);
+	StrokeLine(tip, right);
+	StrokeLine(left, right);
+}
+
+void BSlider::MouseDown(BPoint where)
+{
+	if (!IsEnabled())
+		return;
+	MakeFocus(true);
+	SetTracking(true);
+	fLastInvokedValue = Value();
+	Layout layout = ComputeLayout();
+	float thumb = ThumbX(layout);
+	// Grabbing the thumb keeps it under the pointer; a click on the bar jumps there.
+	fGrabOffset = std::fabs(where.x - thumb) <= kThumbHalf ? where.x - thumb : 0;
+	UserChanged(ValueAt(where.x - fGrabOffset), true);
+}
+
+void BSlider::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+	if (!IsTracking())
+		return;
+	UserChanged(ValueAt(where.x - fGrabOffset), true);
+}
+
+void BSlider::MouseUp(BPoint where)
+{
+	if (!IsTracking())
+		return;
+	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	SetTracking(false);
+	if (Value() != fLastInvokedValue) {
+		fLastInvokedValue = Value();
+		Invoke();
+	}
+}
+
+void BSlider::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (!IsEnabled() || numBytes != 1) {
+		BControl::KeyDown(bytes, numBytes);
+		return;
+	}
+	int64 value = Value();
+	int64 page = std::max<int64>(fKeyIncrement, (int64(fMax) - fMin) / 10);
+	switch (uint8(bytes[0])) {
+		case B_LEFT_ARROW:
+		case B_DOWN_ARROW:
+			value -= fKeyIncrement;
+			break;
+		case B_RIGHT_ARROW:
+		case B_UP_ARROW:
+			value += fKeyIncrement;
+			break;
+		case B_PAGE_DOWN:
+			value -= page;
+			break;
+		case B_PAGE_UP:
+			value += page;
+			break;
+		case B_HOME:
+			value = fMin;
+			break;
+		case B_END:
+			value = fMax;
+			break;
+		default:
+			BControl::KeyDown(bytes, numBytes);
+			return;
+	}
+	UserChanged(int32(std::clamp<int64>(value, fMin, fMax)), false);
+}
+
+void BSlider::UserChanged(int32 value, bool dragging)
+{
+	if (value == Value())
+		return;
+	SetValue(value);
+	if (dragging && fModificationMessage != nullptr) {
+		Invoke(fModificationMessage.get());
+		return;
+	}
+	fLastInvokedValue = value;
+	Invoke();
+}
+
+void BSlider::FrameResized(float newWidth, float newHeight)
+{
+	BControl::FrameResized(newWidth, newHeight);
+	Invalidate();
+}
+
+void BSlider::GetPreferredSize(float* width, float* height)
+{
+	if (width != nullptr) {
+		float labels = StringWidth(fMinLabel.c_str()) + StringWidth(fMaxLabel.c_str()) + 10;
+		*width = std::max({Bounds().Width(), labels, 2 * kThumbHalf + 20});
+	}
+	if (height != nullptr)
+		*height = ComputeLayout().height;
+}
+
+void BSlider::SetValue(int32 value)
+{
+	BControl::SetValue(std::clamp(value, fMin, fMax));
+}
+
+void BSlider::SetPosition(float position)
+{
+	if (!std::isfinite(position))
+		return;
+	position = std::clamp(position, 0.0f, 1.0f);
+	SetValue(fMin + int32(std::lround(double(position) * (double(fMax) - fMin))));
+}
+
+float BSlider::Position() const
+{
+	if (fMax == fMin)
+		return 0;
+	return float((double(Value()) - fMin) / (double(fMax) - fMin));
+}
+
+void BSlider::SetLimits(int32 minimum, int32 maximum)
+{
+	fMin = std::min(minimum, maximum);
+	fMax = std::max(minimum, maximum);
+	SetValue(Value());
+	Invalidate();
+}
+
+void BSlider::GetLimits(int32* minimum, int32* maximum) const
+{
+	if (minimum != nullptr)
+		*minimum = fMin;
+	if (maximum != nullptr)
+		*maximum = fMax;
+}
+
+void BSlider::SetModificationMessage(BMessage* message)
+{
+	fModificationMessage.reset(message);
+}
+
+void BSlider::SetLimitLabels(const char* minLabel, const char* maxLabel)
+{
+	fMinLabel = minLabel != nullptr ? minLabel : "";
+	fMaxLabel = maxLabel != nullptr ? maxLabel : "";
+	Invalidate();
+}
+
+const char* BSlider::MinLimitLabel() const
+{
+	return fMinLabel.empty() ? nullptr : fMinLabel.c_str();
+}
+
+const char* BSlider::MaxLimitLabel() const
+{
+	return fMaxLabel.empty() ? nullptr : fMaxLabel.c_str();
+}
+
+void BSlider::SetHashMarks(hash_mark_location where)
+{
+	fHashMarks = where;
+	Invalidate();
+}
+
+void BSlider::SetHashMarkCount(int32 count)
+{
+	fHashMarkCount = std::clamp(count, 0, 1000);
+	Invalidate();
+}
+
+void BSlider::SetStyle(thumb_style style)
+{
+	fStyle = style;
+	Invalidate();
+}
+
+void BSlider::SetKeyIncrementValue(int32 increment)
+{
+	fKeyIncrement = std::max(increment, 1);
+}
+
+void BSlider::UseFillColor(bool useFill, const rgb_color* color)
+{
+	fUseFill = useFill;
+	if (color != nullptr)
+		fFillColor = *color;
+	Invalidate();
+}
+
+bool BSlider::FillColor(rgb_color* color) const
+{
+	if (color != nullptr && fUseFill)
+		*color = fFillColor;
+	return fUseFill;
+}
+
+const char* BSlider::UpdateText() const
+{
+	return nullptr;
+}

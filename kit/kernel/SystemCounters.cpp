@@ -1,0 +1,301 @@
+// /proc parsing without allocation: every source is read into the one buffer and scanned in
+// place. The mapping of Linux counters onto the record: busy time is user + nice + system +
+// irq + softirq + steal; used memory is MemTotal - MemAvailable; ports are open file handles;
+// teams are processes.
+#include "kit/kernel/SystemCounters.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "kit/kernel/OS.h"
+
+namespace kit {
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+constexpr int64 kPageSize = 4096;
+
+const char* const kSourceNames[] = {
+	"stat", "meminfo", "vmstat", "sys/kernel/sem", "sysvipc/sem", "sys/fs/file-nr",
+	"sys/kernel/threads-max", "loadavg", "sys/kernel/pid_max", ".",
+};
+
+int32 ClipInt32(int64 value)
+{
+	return int32(std::clamp<int64>(value, INT32_MIN, INT32_MAX));
+}
+
+void SkipBlanks(const char*& p)
+{
+	while (*p == ' ' || *p == '\t')
+		p++;
+}
+
+// Reads a decimal number at p (after blanks, with an optional minus: System V keys print
+// signed) and moves p past it; 0 when there is none. Magnitudes past INT64_MAX saturate.
+int64 ParseNumber(const char*& p)
+{
+	SkipBlanks(p);
+	bool negative = *p == '-';
+	if (negative)
+		p++;
+	int64 value = 0;
+	while (*p >= '0' && *p <= '9') {
+		int digit = *p - '0';
+		value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
+		p++;
+	}
+	return negative ? -value : value;
+}
+
+const char* NextLine(const char* p)
+{
+	const char* end = strchr(p, '\n');
+	return end != nullptr ? end + 1 : p + strlen(p);
+}
+
+// The number after "key" at the start of a line of `text`, or 0.
+int64 ValueOfKey(const char* text, const char* key)
+{
+	size_t length = strlen(key);
+	for (const char* line = text; *line != '\0'; line = NextLine(line)) {
+		if (strncmp(line, key, length) == 0) {
+			const char* p = line + length;
+			return ParseNumber(p);
+		}
+	}
+	return 0;
+}
+
+int64 PreadAll(int fd, char* buffer, size_t size)
+{
+	size_t total = 0;
+	while (total < size) {
+		ssize_t got = pread(fd, buffer + total, size - total, off_t(total));
+		if (got <= 0)
+			break;
+		total += size_t(got);
+	}
+	return int64(total);
+}
+
+bool IsAllDigits(const char* name)
+{
+	if (*name == '\0')
+		return false;
+	for (; *name != '\0'; name++) {
+		if (*name < '0' || *name > '9')
+			return false;
+	}
+	return true;
+}
+
+// One more than the highest processor number of a list such as "0-3,8,10-11"; 0 if none.
+int32 CountFromCpuList(const char* list)
+{
+	int64 highest = -1;
+	const char* p = list;
+	while (*p >= '0' && *p <= '9') {
+		highest = std::max(highest, ParseNumber(p));
+		if (*p == '-' || *p == ',')
+			p++;
+	}
+	return highest >= 0 && highest < INT32_MAX ? int32(highest + 1) : 0;
+}
+
+}  // namespace
+
+SystemCounters::SystemCounters(const char* procRoot, const char* possibleCpus)
+	:
+	fBuffer(new char[kBufferSize]),
+	fBufferSize(kBufferSize)
+{
+	char path[PATH_MAX];
+	for (int i = 0; i < kSourceCount; i++) {
+		snprintf(path, sizeof(path), "%s/%s", procRoot, kSourceNames[i]);
+		int flags = O_RDONLY | O_CLOEXEC | (i == kProcFolder ? O_DIRECTORY : 0);
+		fFiles[i].Reset(open(path, flags));
+	}
+	long ticks = sysconf(_SC_CLK_TCK);
+	if (ticks > 0)
+		fTicksPerSecond = ticks;
+
+	FileDescriptor possible(open(possibleCpus, O_RDONLY | O_CLOEXEC));
+	int32 count = 0;
+	if (possible) {
+		int64 got = PreadAll(possible.Get(), fBuffer.get(), fBufferSize - 1);
+		fBuffer[size_t(got)] = '\0';
+		count = CountFromCpuList(fBuffer.get());
+	}
+	if (count <= 0)
+		count = HighestCpuLine() + 1;
+	fCpuCount = std::max<int32>(count, 1);
+
+	fStatic.boot_time = real_time_clock_usecs() - system_time();
+	utsname names{};
+	if (uname(&names) == 0) {
+		snprintf(fStatic.kernel_name, sizeof(fStatic.kernel_name), "%s %s", names.sysname,
+			names.release);
+	}
+}
+
+size_t SystemCounters::ReadWhole(Source source)
+{
+	int64 got = 0;
+	if (fFiles[source])
+		got = PreadAll(fFiles[source].Get(), fBuffer.get(), fBufferSize - 1);
+	fBuffer[size_t(got)] = '\0';
+	return size_t(got);
+}
+
+int32 SystemCounters::HighestCpuLine()
+{
+	ReadWhole(kStat);
+	int32 highest = -1;
+	for (const char* line = fBuffer.get(); strncmp(line, "cpu", 3) == 0; line = NextLine(line)) {
+		const char* p = line + 3;
+		if (*p >= '0' && *p <= '9')
+			highest = std::max(highest, ClipInt32(ParseNumber(p)));
+	}
+	return highest;
+}
+
+status_t SystemCounters::Read(system_info* info, bigtime_t* activeTimes, int32 count)
+{
+	*info = fStatic;
+	info->cpu_count = fCpuCount;
+	ReadCpus(info, activeTimes, count);
+	ReadMemory(info);
+
+	ReadWhole(kSem);
+	const char* p = fBuffer.get();
+	ParseNumber(p);   // SEMMSL; the next one is the system-wide limit
+	info->max_sems = ClipInt32(ParseNumber(p));
+	info->used_sems = SumSemaphores();
+
+	ReadWhole(kFileNr);
+	p = fBuffer.get();
+	info->used_ports = ClipInt32(ParseNumber(p));
+	ParseNumber(p);   // unused handles
+	info->max_ports = ClipInt32(ParseNumber(p));
+
+	ReadWhole(kThreadsMax);
+	p = fBuffer.get();
+	info->max_threads = ClipInt32(ParseNumber(p));
+	ReadWhole(kLoadavg);
+	const char* slash = strchr(fBuffer.get(), '/');
+	if (slash != nullptr) {
+		p = slash + 1;
+		info->used_threads = ClipInt32(ParseNumber(p));
+	}
+
+	ReadWhole(kPidMax);
+	p = fBuffer.get();
+	info->max_teams = ClipInt32(ParseNumber(p));
+	info->used_teams = CountProcesses();
+	return B_OK;
+}
+
+void SystemCounters::ReadCpus(system_info* info, bigtime_t* activeTimes, int32 count)
+{
+	for (int32 i = 0; i < count; i++)
+		activeTimes[i] = 0;
+	ReadWhole(kStat);
+	// The per-processor lines come first, so a buffer cut short by a huge interrupt line
+	// still holds them all.
+	for (const char* line = fBuffer.get(); strncmp(line, "cpu", 3) == 0; line = NextLine(line)) {
+		const char* p = line + 3;
+		if (*p < '0' || *p > '9')
+			continue;   // the all-processor line
+		int64 cpu = ParseNumber(p);
+		int64 ticks[8] = {};   // user nice system idle iowait irq softirq steal
+		for (int64& field : ticks)
+			field = ParseNumber(p);
+		int64 busy = ticks[0] + ticks[1] + ticks[2] + ticks[5] + ticks[6] + ticks[7];
+		bigtime_t micros = busy / fTicksPerSecond * 1000000
+			+ busy % fTicksPerSecond * 1000000 / fTicksPerSecond;
+		if (cpu < count)
+			activeTimes[cpu] = micros;
+		if (cpu < B_MAX_CPU_COUNT)
+			info->cpu_infos[cpu].active_time = micros;
+	}
+}
+
+void SystemCounters::ReadMemory(system_info* info)
+{
+	ReadWhole(kMeminfo);
+	int64 total = ValueOfKey(fBuffer.get(), "MemTotal:");
+	int64 available = ValueOfKey(fBuffer.get(), "MemAvailable:");
+	int64 kilobytesPerPage = kPageSize / 1024;
+	info->max_pages = ClipInt32(total / kilobytesPerPage);
+	info->used_pages = ClipInt32(std::max<int64>(total - available, 0) / kilobytesPerPage);
+
+	ReadWhole(kVmstat);
+	// The kernel's counter is 64 bits; the record keeps the low 32, which wrap.
+	info->page_faults = int32(uint32(uint64(ValueOfKey(fBuffer.get(), "pgfault "))));
+}
+
+int32 SystemCounters::SumSemaphores()
+{
+	if (!fFiles[kSemSets])
+		return 0;
+	// The set list can outgrow the buffer: read it in pieces, carrying a cut line over.
+	int64 total = 0;
+	off_t offset = 0;
+	size_t kept = 0;
+	char* buffer = fBuffer.get();
+	for (;;) {
+		ssize_t got = pread(fFiles[kSemSets].Get(), buffer + kept, fBufferSize - 1 - kept, offset);
+		if (got <= 0)
+			break;
+		offset += got;
+		size_t length = kept + size_t(got);
+		buffer[length] = '\0';
+		char* line = buffer;
+		for (char* end; (end = strchr(line, '\n')) != nullptr; line = end + 1) {
+			*end = '\0';
+			// The column header parses as zeros, so it needs no special case.
+			const char* p = line;
+			ParseNumber(p);   // key
+			ParseNumber(p);   // semid
+			ParseNumber(p);   // perms
+			total += ParseNumber(p);
+		}
+		kept = length - size_t(line - buffer);
+		if (kept == fBufferSize - 1)
+			kept = 0;   // a line longer than the buffer: drop it
+		memmove(buffer, line, kept);
+	}
+	return ClipInt32(total);
+}
+
+int32 SystemCounters::CountProcesses()
+{
+	int fd = fFiles[kProcFolder].Get();
+	if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0)
+		return 0;
+	int32 count = 0;
+	for (;;) {
+		long got = syscall(SYS_getdents64, fd, fBuffer.get(), fBufferSize);
+		if (got <= 0)
+			break;
+		for (long at = 0; at < got;) {
+			auto* entry = reinterpret_cast<const dirent64*>(fBuffer.get() + at);
+			if (entry->d_type == DT_DIR && IsAllDigits(entry->d_name))
+				count++;
+			at += entry->d_reclen;
+		}
+	}
+	return count;
+}
+
+}  // namespace kit

@@ -1,0 +1,55 @@
+// SystemCounters: reads the machine's counters from /proc into a system_info record. The
+// files are opened once and re-read with pread into one buffer made at construction, and the
+// parsing works in place, so a read allocates nothing. Not thread-safe: get_system_info
+// serialises its shared instance; tests make their own on a fake /proc folder.
+#pragma once
+
+#include <memory>
+
+#include "kit/kernel/SystemInfo.h"
+#include "kit/storage/FileDescriptor.h"
+#include "kit/support/SupportDefs.h"
+
+namespace kit {
+
+class SystemCounters {
+public:
+	// `procRoot` holds stat, meminfo, vmstat, loadavg, sys/..., sysvipc/sem and the process
+	// folders; `possibleCpus` is the kernel's list of processors that can exist ("0-15").
+	// Files that cannot be opened read as 0.
+	explicit SystemCounters(const char* procRoot = "/proc",
+		const char* possibleCpus = "/sys/devices/system/cpu/possible");
+
+	SystemCounters(const SystemCounters&) = delete;
+	SystemCounters& operator=(const SystemCounters&) = delete;
+
+	// The processor count of every record: one more than the highest possible processor
+	// number, or of the cpuN lines at construction when that list is unreadable. At least 1.
+	int32 CpuCount() const { return fCpuCount; }
+
+	// Fills `info` and the busy time of processors 0 .. count-1 (by the N of "cpuN"; a
+	// processor without a line, offline, keeps a busy time of 0). Always B_OK: an unreadable
+	// source reads 0.
+	status_t Read(system_info* info, bigtime_t* activeTimes, int32 count);
+
+private:
+	enum Source { kStat, kMeminfo, kVmstat, kSem, kSemSets, kFileNr, kThreadsMax, kLoadavg,
+		kPidMax, kProcFolder, kSourceCount };
+
+	// Reads the whole of a small file (up to the buffer) into fBuffer, NUL-terminated.
+	size_t ReadWhole(Source source);
+	void ReadCpus(system_info* info, bigtime_t* activeTimes, int32 count);
+	void ReadMemory(system_info* info);
+	int32 SumSemaphores();
+	int32 CountProcesses();
+	int32 HighestCpuLine();
+
+	FileDescriptor fFiles[kSourceCount];
+	std::unique_ptr<char[]> fBuffer;
+	size_t fBufferSize;
+	int32 fCpuCount = 1;
+	int64 fTicksPerSecond = 100;
+	system_info fStatic{};   // the fields that never change: boot time, kernel name
+};
+
+}  // namespace kit

@@ -1,0 +1,37 @@
+// PeriodicThreadControl: the stop flags of one OwnedPeriodicThread, shared by the wrapper,
+// its thread and any owner that keeps a handle. It outlives the wrapper, so an owner may
+// Die() a thread it replaced long ago without touching freed memory. Thread-safe.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+#include "kit/support/SupportDefs.h"
+
+class PeriodicThreadControl {
+public:
+	// The thread ends after its current call and the sleep that follows it.
+	void RequestToQuit();
+	bool QuitRequested() const;
+
+	// No call begins after Die() returns; a call in progress finishes, then the thread ends
+	// without sleeping. Never waits for the thread.
+	void Die();
+	bool HasDied() const;
+
+	// Whether the thread has left its loop (it then deletes its wrapper).
+	bool HasEnded() const;
+
+	// Used by the thread. BeginCall is false once the thread must stop.
+	bool BeginCall();
+	// Sleeps `period` microseconds; false when Die() cut the sleep short.
+	bool Sleep(bigtime_t period);
+	void MarkEnded();
+
+private:
+	mutable std::mutex fMutex;
+	std::condition_variable fDied;
+	bool fQuitRequested = false;   // guarded by fMutex
+	bool fHasDied = false;         // guarded by fMutex
+	bool fEnded = false;           // guarded by fMutex
+};

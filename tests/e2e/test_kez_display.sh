@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Kez and the X server: without one it exits 1 with one line; on a screen its window opens
+# where it asked, named for the window manager, with its pixels; the window manager's close
+# button quits it; losing the server quits it normally, settings saved.
+set -euo pipefail
+bin=$1
+. "$(dirname "$0")/lib.sh"
+
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME"
+user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
+
+# No server: one clear line, exit 1, no settings touched.
+status=0
+DISPLAY=:4093 "$bin/Kez" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || fail "Kez without a display exited with $status"
+[ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected one line"; }
+grep -q "cannot open the X display ':4093'" "$work/err" || { cat "$work/err"; fail "unclear message"; }
+[ -z "$(ls -A "$XDG_CONFIG_HOME")" ] || fail "settings were written without a display"
+
+start_xvfb
+start_wm
+
+kez_window() {
+	xdotool search --classname '^Kez$' 2>/dev/null | head -n 1
+}
+has_kez_window() {
+	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
+}
+start_kez() {
+	"$bin/Kez" &
+	pid=$!
+	wait_until 20 has_kez_window || fail "no Kez window appeared"
+}
+wait_for_exit() {
+	local status=0
+	wait "$pid" || status=$?
+	pid=
+	[ "$status" -eq 0 ] || fail "Kez exited with $status"
+}
+not_running() {
+	! kill -0 "$pid" 2>/dev/null
+}
+
+start_kez
+window=$(kez_window)
+xprop -id "$window" _NET_WM_NAME | grep -q '"Kez"' || fail "the window manager is not told the title"
+info=$(xwininfo -id "$window")
+grep -q "Absolute upper-left X: *100$" <<<"$info" || { echo "$info"; fail "wrong x"; }
+grep -q "Absolute upper-left Y: *100$" <<<"$info" || { echo "$info"; fail "wrong y"; }
+grep -q "Width: 400$" <<<"$info" || { echo "$info"; fail "wrong width"; }
+# The first bar is red: its pixels must be on the screen, not just in the window's buffer.
+red_on_screen() {
+	import -window root -crop 1x1+140+150 txt:- 2>/dev/null | grep -q "srgb(208,48,48)"
+}
+wait_until 10 red_on_screen || fail "the window's pixels are not on the screen"
+
+# The close button (as the window manager sends it) quits.
+wmctrl -i -c "$window"
+wait_until 10 not_running || fail "closing the window did not quit Kez"
+wait_for_exit
+[ -f "$user" ] || fail "no settings after closing"
+
+# Losing the server quits normally and saves.
+rm -f "$user"
+start_kez
+kill -TERM "$wm_pid" "$xvfb_pid"
+wait_until 10 not_running || fail "Kez kept running without its X server"
+wait_for_exit
+[ -f "$user" ] || fail "no settings after the display was lost"
+echo "ok"

@@ -1,0 +1,254 @@
+// Hostile or broken peers on a team's socket: none may crash the receiver, make it deliver
+// what it should not, or keep it from serving others. The receiver is a kit_peer process;
+// the test talks to its socket directly with hand-made bytes.
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <gtest/gtest.h>
+
+#include "kit/app/IpcFrame.h"
+#include "kit/app/MessageFlatten.h"
+#include "tests/kit/app/PeerTestSupport.h"
+
+namespace kit::test {
+namespace {
+
+class HostilePeerTest : public PeerTest {
+protected:
+	void SetUp() override
+	{
+		PeerTest::SetUp();
+		fPeer = StartPeerApp(&fChild);
+		app_info info;
+		ASSERT_EQ(be_roster->GetRunningAppInfo(fChild, &info), B_OK);
+		fPort = info.port;
+	}
+
+	// A raw connection to the peer's socket.
+	FileDescriptor Connect()
+	{
+		FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		std::string path = TeamSocketPath(fFolder, fChild);
+		memcpy(address.sun_path, path.c_str(), path.size() + 1);
+		EXPECT_EQ(connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+		return fd;
+	}
+
+	static void WriteAll(int fd, const std::vector<char>& bytes)
+	{
+		size_t done = 0;
+		while (done < bytes.size()) {
+			ssize_t sent = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+			if (sent <= 0)
+				return;   // the receiver may drop us mid-way; that is its right
+			done += size_t(sent);
+		}
+	}
+
+	// Whether the receiver closes the connection (reads hit the end) before the deadline.
+	static bool ClosedByPeer(int fd)
+	{
+		timeval timeout{10, 0};
+		setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+		char buffer[256];
+		while (true) {
+			ssize_t got = recv(fd, buffer, sizeof(buffer), 0);
+			if (got == 0 || (got < 0 && errno == ECONNRESET))
+				return true;
+			if (got < 0)
+				return false;
+		}
+	}
+
+	std::vector<char> NoteFrame(int32 index)
+	{
+		BMessage note('note');
+		note.AddInt32("index", index);
+		std::vector<char> frame;
+		EXPECT_EQ(EncodeMessageFrame(1, fPort, kPreferredToken, note, &frame), B_OK);
+		return frame;
+	}
+
+	void ExpectStillServing()
+	{
+		BMessage ping('ping');
+		BMessage reply;
+		ASSERT_EQ(fPeer.SendMessage(&ping, &reply, 5000000, 5000000), B_OK);
+		EXPECT_EQ(reply.what, uint32('pong'));
+		EXPECT_EQ(waitpid(fChild, nullptr, WNOHANG), 0) << "the receiver ended";
+	}
+
+	BMessenger fPeer;
+	pid_t fChild = -1;
+	port_id fPort = -1;
+};
+
+std::vector<char> Header(uint32 magic, uint16 version, uint16 kind, uint32 length)
+{
+	std::vector<char> bytes(kFrameHeaderSize);
+	memcpy(bytes.data(), &magic, 4);
+	memcpy(bytes.data() + 4, &version, 2);
+	memcpy(bytes.data() + 6, &kind, 2);
+	memcpy(bytes.data() + 8, &length, 4);
+	return bytes;
+}
+
+TEST_F(HostilePeerTest, MalformedFramesDropThePeerOnly)
+{
+	std::vector<char> trailing = NoteFrame(1);
+	trailing.push_back(0);   // one byte past the message, inside the frame's length
+	uint32 length = uint32(trailing.size() - kFrameHeaderSize);
+	memcpy(trailing.data() + 8, &length, 4);
+	std::vector<char> badMessage = Header(kFrameMagic, kFrameVersion, 1, 12);
+	badMessage.resize(badMessage.size() + 12, '\x7f');
+
+	const struct {
+		const char* name;
+		std::vector<char> bytes;
+	} cases[] = {
+		{"garbage", std::vector<char>(100, '\xA5')},
+		{"claims 4 GiB", Header(kFrameMagic, kFrameVersion, 1, 0xFFFFFFFF)},
+		{"other version", Header(kFrameMagic, 99, 1, 0)},
+		{"unknown kind", Header(kFrameMagic, kFrameVersion, 77, 0)},
+		{"bytes after the message", trailing},
+		{"not a message", badMessage},
+		{"short gone notice", Header(kFrameMagic, kFrameVersion, 2, 0)},
+	};
+	for (const auto& each : cases) {
+		SCOPED_TRACE(each.name);
+		FileDescriptor fd = Connect();
+		WriteAll(fd.Get(), each.bytes);
+		EXPECT_TRUE(ClosedByPeer(fd.Get()));
+		ExpectStillServing();
+	}
+	EXPECT_TRUE(Int32s(Status(fPeer), "indices").empty());
+}
+
+TEST_F(HostilePeerTest, TruncatedFrameThenCloseDeliversNothing)
+{
+	std::vector<char> frame = NoteFrame(5);
+	frame.resize(frame.size() - 3);
+	{
+		FileDescriptor fd = Connect();
+		WriteAll(fd.Get(), frame);
+	}
+	ExpectStillServing();
+	EXPECT_TRUE(Int32s(Status(fPeer), "indices").empty());
+}
+
+TEST_F(HostilePeerTest, PointerFieldsAreDroppedOnArrival)
+{
+	Recorder recorder;
+	std::vector<BMessage> echoes;
+	std::mutex mutex;
+	auto* looper = new RecordingLooper(recorder);
+	looper->onMessage = [&](BMessage* message) {
+		std::lock_guard<std::mutex> guard(mutex);
+		echoes.push_back(*message);
+	};
+	looper->Run();
+
+	// Flatten never writes pointers, so the field is appended by hand.
+	BMessage echo('echo');
+	echo.AddMessenger("Messenger", BMessenger(looper));
+	std::vector<char> flat;
+	ASSERT_EQ(FlattenMessage(echo, &flat), B_OK);
+	const char name[] = "pointer";
+	uint16 nameLength = sizeof(name) - 1;
+	uint16 flags = 1;
+	uint32 type = B_POINTER_TYPE, count = 1, dataLength = 8;
+	auto put = [&](const void* data, size_t size) {
+		flat.insert(flat.end(), static_cast<const char*>(data),
+			static_cast<const char*>(data) + size);
+	};
+	put(&nameLength, 2);
+	put(&flags, 2);
+	put(&type, 4);
+	put(&count, 4);
+	put(&dataLength, 4);
+	put(name, nameLength);
+	uint64 pointer = 0xDEADBEEF;
+	put(&pointer, 8);
+	uint32 fields, total = uint32(flat.size());
+	memcpy(&fields, flat.data() + 16, 4);
+	fields++;
+	memcpy(flat.data() + 16, &fields, 4);
+	memcpy(flat.data() + 20, &total, 4);
+	std::vector<char> frame = Header(kFrameMagic, kFrameVersion, 1, uint32(8 + flat.size()));
+	int32 target[2] = {fPort, kPreferredToken};
+	frame.insert(frame.end(), reinterpret_cast<char*>(target),
+		reinterpret_cast<char*>(target) + 8);
+	frame.insert(frame.end(), flat.begin(), flat.end());
+
+	FileDescriptor fd = Connect();
+	WriteAll(fd.Get(), frame);
+	// The recorder hears of a message before onMessage stores it.
+	ASSERT_TRUE(recorder.WaitFor(1));
+	ASSERT_TRUE(WaitUntil([&] {
+		std::lock_guard<std::mutex> guard(mutex);
+		return !echoes.empty();
+	}));
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		EXPECT_FALSE(echoes[0].GetBool("had pointer", true));
+	}
+	looper->Lock();
+	looper->Quit();
+}
+
+// A peer that floods without ever reading is slowed down, loses nothing, and does not keep
+// the receiver from answering someone else meanwhile.
+TEST_F(HostilePeerTest, FloodIsThrottledNotLost)
+{
+	constexpr int32 kCount = 5000;
+	std::vector<char> all;
+	for (int32 i = 0; i < kCount; i++) {
+		std::vector<char> frame = NoteFrame(i);
+		all.insert(all.end(), frame.begin(), frame.end());
+	}
+	FileDescriptor fd = Connect();
+	std::thread flooder([&] { WriteAll(fd.Get(), all); });
+	ExpectStillServing();
+	flooder.join();
+	std::vector<int32> indices;
+	ASSERT_TRUE(WaitUntil([&] {
+		indices = Int32s(Status(fPeer), "indices");
+		return indices.size() >= size_t(kCount);
+	}));
+	EXPECT_EQ(indices.back(), kCount - 1);
+}
+
+TEST_F(HostilePeerTest, PeersOfAnotherUserAreRefused)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root to act as another user";
+	std::vector<char> frame = NoteFrame(999);
+	std::string path = TeamSocketPath(fFolder, fChild);
+	pid_t child = fork();
+	if (child == 0) {
+		// The credentials the peer sees are the effective ids; the file-system id stays
+		// root's so the private folder can be reached at all.
+		if (setegid(65534) != 0 || seteuid(65534) != 0)
+			_exit(3);
+		setfsuid(0);
+		int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		memcpy(address.sun_path, path.c_str(), path.size() + 1);
+		if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+			_exit(4);
+		[[maybe_unused]] ssize_t sent = send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+		char byte;
+		_exit(recv(fd, &byte, 1, 0) <= 0 ? 0 : 5);
+	}
+	fChildren.push_back(child);
+	EXPECT_EQ(WaitExit(child), 0);
+	ExpectStillServing();
+	EXPECT_TRUE(Int32s(Status(fPeer), "indices").empty());
+}
+
+}  // namespace
+}  // namespace kit::test

@@ -1,0 +1,186 @@
+// Messengers to another team (a kit_peer process): order, replies and both time-outs, a
+// messenger travelling inside a message, and validity once the peer or its handler is gone.
+#include <csignal>
+#include <future>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/kit/app/PeerTestSupport.h"
+
+namespace kit::test {
+namespace {
+
+using TeamMessengerTest = PeerTest;
+
+TEST_F(TeamMessengerTest, AsynchronousSendsArriveInOrder)
+{
+	BMessenger peer = StartPeerApp();
+	ASSERT_TRUE(peer.IsValid());
+	EXPECT_FALSE(peer.IsTargetLocal());
+	constexpr int32 kCount = 300;   // more than a looper queue and an outbox hold
+	for (int32 i = 0; i < kCount; i++) {
+		BMessage note('note');
+		note.AddInt32("index", i);
+		ASSERT_EQ(peer.SendMessage(&note, static_cast<BHandler*>(nullptr)), B_OK);
+	}
+	std::vector<int32> indices;
+	ASSERT_TRUE(WaitUntil([&] {
+		indices = Int32s(Status(peer), "indices");
+		return indices.size() >= size_t(kCount);
+	}));
+	for (int32 i = 0; i < kCount; i++)
+		ASSERT_EQ(indices[size_t(i)], i);
+}
+
+TEST_F(TeamMessengerTest, SynchronousSendGetsTheReply)
+{
+	pid_t child;
+	BMessenger peer = StartPeerApp(&child);
+	BMessage ping('ping');
+	ping.AddInt32("index", 42);
+	BMessage reply;
+	ASSERT_EQ(peer.SendMessage(&ping, &reply, 5000000, 5000000), B_OK);
+	EXPECT_EQ(reply.what, uint32('pong'));
+	EXPECT_EQ(reply.GetInt32("team", -1), child);
+	EXPECT_EQ(reply.GetInt32("index", -1), 42);
+	EXPECT_TRUE(reply.IsSourceRemote());
+	EXPECT_TRUE(reply.IsReply());
+}
+
+TEST_F(TeamMessengerTest, ReplyTimeOut)
+{
+	BMessenger peer = StartPeerApp();
+	BMessage hold('hold');
+	BMessage reply;
+	bigtime_t start = system_time();
+	EXPECT_EQ(peer.SendMessage(&hold, &reply, 5000000, 200000), B_TIMED_OUT);
+	EXPECT_GE(system_time() - start, 200000);
+}
+
+// A stalled peer pushes back: once its queue, the socket and the outbox are full, a timed
+// send gives up after its time-out, one with time-out 0 at once, synchronous or not.
+TEST_F(TeamMessengerTest, DeliveryTimeOutWhenThePeerStalls)
+{
+	BMessenger peer = StartPeerApp();
+	BMessage stall('stal');
+	stall.AddInt64("usecs", 3000000);
+	ASSERT_EQ(peer.SendMessage(&stall, static_cast<BHandler*>(nullptr)), B_OK);
+
+	BMessage fill('fill');
+	std::vector<char> payload(64 << 10, 'x');
+	fill.AddData("payload", B_RAW_TYPE, payload.data(), ssize_t(payload.size()));
+	status_t status = B_OK;
+	for (int i = 0; i < 2000 && status == B_OK; i++)
+		status = peer.SendMessage(&fill, static_cast<BHandler*>(nullptr), 100000);
+	ASSERT_EQ(status, B_TIMED_OUT);
+	EXPECT_EQ(peer.SendMessage(&fill, static_cast<BHandler*>(nullptr), 0), B_WOULD_BLOCK);
+	BMessage reply;
+	EXPECT_EQ(peer.SendMessage(&fill, &reply, 100000, 1000000), B_TIMED_OUT);
+	// Once the stall ends the peer drains everything and serves again.
+	BMessage ping('ping');
+	EXPECT_EQ(peer.SendMessage(&ping, &reply, 20000000, 20000000), B_OK);
+	EXPECT_EQ(reply.what, uint32('pong'));
+}
+
+TEST_F(TeamMessengerTest, MessengerInsideAMessageReachesBack)
+{
+	BMessenger peer = StartPeerApp();
+	Recorder recorder;
+	std::vector<BMessage> echoes;
+	bool cameFromAnotherTeam = false;
+	std::mutex mutex;
+	auto* looper = new RecordingLooper(recorder);
+	looper->onMessage = [&](BMessage* message) {
+		std::lock_guard<std::mutex> guard(mutex);
+		echoes.push_back(*message);
+		cameFromAnotherTeam = message->IsSourceRemote();
+	};
+	looper->Run();
+
+	BMessage echo('echo');
+	echo.AddMessenger("Messenger", BMessenger(looper));
+	echo.AddInt32("index", 7);
+	echo.AddPointer("pointer", looper);   // must not cross
+	BMessage reply;
+	ASSERT_EQ(peer.SendMessage(&echo, static_cast<BHandler*>(nullptr)), B_OK);
+	// The recorder hears of a message before onMessage stores it.
+	ASSERT_TRUE(recorder.WaitFor(1));
+	ASSERT_TRUE(WaitUntil([&] {
+		std::lock_guard<std::mutex> guard(mutex);
+		return !echoes.empty();
+	}));
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		EXPECT_EQ(echoes[0].what, uint32('echd'));
+		EXPECT_EQ(echoes[0].GetInt32("index", -1), 7);
+		EXPECT_FALSE(echoes[0].GetBool("had pointer", true));
+		EXPECT_TRUE(echoes[0].GetBool("remote", false));
+		EXPECT_TRUE(cameFromAnotherTeam);
+	}
+	looper->Lock();
+	looper->Quit();
+}
+
+TEST_F(TeamMessengerTest, KilledPeerTurnsInvalidAndAnswersWaitingSenders)
+{
+	pid_t child;
+	BMessenger peer = StartPeerApp(&child);
+	ASSERT_TRUE(peer.IsValid());
+	// A synchronous send without a reply time-out must not hang on a dead peer.
+	auto waiting = std::async(std::launch::async, [&] {
+		BMessage hold('hold');
+		BMessage reply;
+		status_t status = peer.SendMessage(&hold, &reply);
+		return std::make_pair(status, reply.what);
+	});
+	ASSERT_TRUE(WaitUntil([&] {
+		std::vector<int32> whats = Int32s(Status(peer), "whats");
+		return std::find(whats.begin(), whats.end(), int32('hold')) != whats.end();
+	}));
+	kill(child, SIGKILL);
+	ASSERT_EQ(WaitExit(child), 128 + SIGKILL);
+	ASSERT_EQ(waiting.wait_for(kDeadline), std::future_status::ready);
+	auto [status, what] = waiting.get();
+	EXPECT_EQ(status, B_OK);
+	EXPECT_EQ(what, uint32(B_NO_REPLY));
+	EXPECT_TRUE(WaitUntil([&] { return !peer.IsValid(); }));
+	EXPECT_EQ(peer.SendMessage('ping'), B_BAD_PORT_ID);
+}
+
+TEST_F(TeamMessengerTest, TargetsThatNeverExistedAreInvalid)
+{
+	BMessenger nobody = MessengerPrivate::FromAddress(Address{999999, 1, kPreferredToken});
+	EXPECT_FALSE(nobody.IsValid());
+	EXPECT_EQ(nobody.SendMessage('ping'), B_BAD_PORT_ID);
+	status_t result;
+	BMessenger bySignature("application/x-vnd.kez-nobody", -1, &result);
+	EXPECT_EQ(result, B_BAD_VALUE);
+	EXPECT_FALSE(bySignature.IsValid());
+}
+
+TEST_F(TeamMessengerTest, RemovedHandlerTurnsInvalid)
+{
+	BMessenger peer = StartPeerApp();
+	BMessage request('hndl');
+	BMessage reply;
+	ASSERT_EQ(peer.SendMessage(&request, &reply, 5000000, 5000000), B_OK);
+	BMessenger extra;
+	ASSERT_EQ(reply.FindMessenger("Messenger", &extra), B_OK);
+	EXPECT_TRUE(extra.IsValid());
+	EXPECT_EQ(extra.Team(), peer.Team());
+
+	BMessage remove('rmhd');
+	ASSERT_EQ(peer.SendMessage(&remove, &reply, 5000000, 5000000), B_OK);
+	// The peer answers a message for the removed handler with an error frame; a waiting
+	// sender hears B_NO_REPLY.
+	BMessage ping('ping');
+	ASSERT_EQ(extra.SendMessage(&ping, &reply, 5000000, 5000000), B_OK);
+	EXPECT_EQ(reply.what, uint32(B_NO_REPLY));
+	EXPECT_TRUE(WaitUntil([&] { return !extra.IsValid(); }));
+	EXPECT_EQ(extra.SendMessage('ping'), B_BAD_HANDLER);
+	EXPECT_TRUE(peer.IsValid());
+}
+
+}  // namespace
+}  // namespace kit::test

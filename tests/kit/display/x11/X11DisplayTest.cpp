@@ -1,0 +1,378 @@
+// The X11 backend against a private Xvfb: what the window manager is told, pixels on the
+// server, events from the server, and losing the server. The test reads the server back
+// through a connection of its own.
+// gtest first: Xlib defines macros (None, Bool) that clash with its names.
+#include <gtest/gtest.h>
+
+#include "kit/display/x11/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+
+#include "kit/display/x11/X11Open.h"
+#include "kit/interface/InterfaceDefs.h"
+#include "tests/kit/display/x11/XvfbServer.h"
+
+namespace kit {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the events of one window; the test waits for them with a deadline.
+class RecordingListener : public DisplayListener {
+public:
+	void DisplayEventArrived(const DisplayEvent& event) override
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fEvents.push_back(event);
+		fChanged.notify_all();
+	}
+
+	// The first event of `type` (removed from the record), or false after 5 seconds.
+	bool WaitFor(DisplayEventType type, DisplayEvent* found = nullptr)
+	{
+		std::unique_lock<std::mutex> lock(fLock);
+		bool seen = fChanged.wait_for(lock, 5s, [&] {
+			for (auto it = fEvents.begin(); it != fEvents.end(); ++it) {
+				if (it->type == type) {
+					if (found != nullptr)
+						*found = *it;
+					fEvents.erase(it);
+					return true;
+				}
+			}
+			return false;
+		});
+		return seen;
+	}
+
+private:
+	std::mutex fLock;
+	std::condition_variable fChanged;
+	std::vector<DisplayEvent> fEvents;
+};
+
+struct ClientDisplayCloser {
+	void operator()(::Display* display) const { XCloseDisplay(display); }
+};
+
+class X11DisplayTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		if (fServer.Name().empty())
+			GTEST_SKIP() << "Xvfb is not available";
+		fDisplay = X11Display::Open(fServer.Name().c_str());
+		ASSERT_NE(fDisplay, nullptr);
+		fClient.reset(XOpenDisplay(fServer.Name().c_str()));
+		ASSERT_NE(fClient, nullptr);
+		// The loss test ends the server under this connection too; Xlib must not exit then.
+		XSetIOErrorExitHandler(fClient.get(), [](::Display*, void*) {}, nullptr);
+	}
+
+	void TearDown() override
+	{
+		if (fWindow != kNoDisplayWindow)
+			fDisplay->DestroyWindow(fWindow);
+	}
+
+	// A shown window of 200 x 100 pixels at 50, 60, with its first pixels on the server.
+	void OpenWindow(DisplayWindowSpec spec = {})
+	{
+		if (!spec.frame.IsValid())
+			spec.frame = BRect(50, 60, 249, 159);
+		if (spec.title.empty())
+			spec.title = "Probe";
+		ASSERT_EQ(fDisplay->CreateWindow(spec, &fListener, &fWindow), B_OK);
+		fDisplay->Show(fWindow);
+		fPixels.assign(200 * 100, 0xff102030);
+		PresentAll();
+		ASSERT_TRUE(WaitForMapped());
+	}
+
+	PixelBuffer Buffer() { return PixelBuffer{fPixels.data(), 200, 100, 200 * 4}; }
+
+	void PresentAll()
+	{
+		BRect all(0, 0, 199, 99);
+		fDisplay->Present(fWindow, Buffer(), &all, 1);
+		fDisplay->Sync();
+	}
+
+	Window Xid()
+	{
+		return static_cast<X11Display*>(fDisplay.get())->XidForTesting(fWindow);
+	}
+
+	bool WaitForMapped()
+	{
+		auto deadline = std::chrono::steady_clock::now() + 5s;
+		while (std::chrono::steady_clock::now() < deadline) {
+			fDisplay->Sync();
+			XWindowAttributes attributes{};
+			Window xid = Xid();
+			if (xid != None && XGetWindowAttributes(fClient.get(), xid, &attributes)
+				&& attributes.map_state == IsViewable)
+				return true;
+		}
+		return false;
+	}
+
+	// The window's pixels as the server has them, as B_RGB32 words without alpha.
+	uint32 PixelOnServer(int x, int y)
+	{
+		XImage* image = XGetImage(fClient.get(), Xid(), x, y, 1, 1, AllPlanes, ZPixmap);
+		if (image == nullptr)
+			return 0xdeadbeef;
+		uint32 pixel = uint32(XGetPixel(image, 0, 0)) & 0xffffff;
+		XDestroyImage(image);
+		return pixel;
+	}
+
+	std::string StringProperty(const char* name)
+	{
+		Atom atom = XInternAtom(fClient.get(), name, False);
+		Atom type = None;
+		int format = 0;
+		unsigned long count = 0, remaining = 0;
+		unsigned char* data = nullptr;
+		XGetWindowProperty(fClient.get(), Xid(), atom, 0, 1024, False, AnyPropertyType, &type,
+			&format, &count, &remaining, &data);
+		std::string value(reinterpret_cast<char*>(data), count);
+		XFree(data);
+		return value;
+	}
+
+	void SendClientMessage(const char* type, const char* protocol)
+	{
+		XEvent event{};
+		event.xclient.type = ClientMessage;
+		event.xclient.window = Xid();
+		event.xclient.message_type = XInternAtom(fClient.get(), type, False);
+		event.xclient.format = 32;
+		event.xclient.data.l[0] = long(XInternAtom(fClient.get(), protocol, False));
+		XSendEvent(fClient.get(), Xid(), False, 0, &event);
+		XFlush(fClient.get());
+	}
+
+	test::XvfbServer fServer;
+	std::unique_ptr<Display> fDisplay;
+	std::unique_ptr<::Display, ClientDisplayCloser> fClient;
+	RecordingListener fListener;
+	DisplayWindowId fWindow = kNoDisplayWindow;
+	std::vector<uint32> fPixels;
+};
+
+TEST_F(X11DisplayTest, WindowOpensAtItsFrameWithItsPixels)
+{
+	OpenWindow();
+	Window child = None;
+	int x = 0, y = 0;
+	XTranslateCoordinates(fClient.get(), Xid(), DefaultRootWindow(fClient.get()), 0, 0, &x, &y,
+		&child);
+	EXPECT_EQ(x, 50);
+	EXPECT_EQ(y, 60);
+	XWindowAttributes attributes{};
+	XGetWindowAttributes(fClient.get(), Xid(), &attributes);
+	EXPECT_EQ(attributes.width, 200);
+	EXPECT_EQ(attributes.height, 100);
+	EXPECT_EQ(PixelOnServer(0, 0), 0x102030u);
+	EXPECT_EQ(PixelOnServer(199, 99), 0x102030u);
+	EXPECT_EQ(fDisplay->ScreenFrame(), BRect(0, 0, 639, 479));
+}
+
+TEST_F(X11DisplayTest, OnlyPresentedRectanglesReachTheServer)
+{
+	OpenWindow();
+	// Every pixel changes in the buffer, but only one column is presented.
+	fPixels.assign(fPixels.size(), 0xff00ff00);
+	BRect column(120, 0, 120, 99);
+	fDisplay->Present(fWindow, Buffer(), &column, 1);
+	// Present has copied what it needs: scribbling afterwards changes nothing on screen.
+	fPixels.assign(fPixels.size(), 0xffff0000);
+	fDisplay->Sync();
+	EXPECT_EQ(PixelOnServer(120, 0), 0x00ff00u);
+	EXPECT_EQ(PixelOnServer(120, 99), 0x00ff00u);
+	EXPECT_EQ(PixelOnServer(119, 50), 0x102030u);
+	EXPECT_EQ(PixelOnServer(121, 50), 0x102030u);
+}
+
+TEST_F(X11DisplayTest, ExposesAreServedFromTheImageMemory)
+{
+	OpenWindow();
+	// Someone else paints over the window; an expose must bring our pixels back without a
+	// new Present.
+	GC gc = XCreateGC(fClient.get(), Xid(), 0, nullptr);
+	XSetForeground(fClient.get(), gc, 0xffffff);
+	XFillRectangle(fClient.get(), Xid(), gc, 0, 0, 200, 100);
+	XFreeGC(fClient.get(), gc);
+	XSync(fClient.get(), False);
+	ASSERT_EQ(PixelOnServer(10, 10), 0xffffffu);
+	XClearArea(fClient.get(), Xid(), 0, 0, 200, 100, True);
+	XSync(fClient.get(), False);
+	bool restored = false;
+	for (int i = 0; i < 200 && !restored; i++) {
+		fDisplay->Sync();
+		restored = PixelOnServer(10, 10) == 0x102030u;
+	}
+	EXPECT_TRUE(restored);
+}
+
+TEST_F(X11DisplayTest, TellsTheWindowManagerTitleClassHintsAndProtocols)
+{
+	DisplayWindowSpec spec;
+	spec.frame = BRect(50, 60, 249, 159);
+	spec.title = "Kez \xE2\x80\x94 caf\xC3\xA9";
+	spec.sizeLimits = BRect(99, 49, 399, 299);
+	OpenWindow(spec);
+	EXPECT_EQ(StringProperty("_NET_WM_NAME"), spec.title);
+
+	XClassHint classHint{};
+	ASSERT_TRUE(XGetClassHint(fClient.get(), Xid(), &classHint));
+	EXPECT_STREQ(classHint.res_name, program_invocation_short_name);
+	XFree(classHint.res_name);
+	XFree(classHint.res_class);
+
+	XSizeHints hints{};
+	long supplied = 0;
+	ASSERT_TRUE(XGetWMNormalHints(fClient.get(), Xid(), &hints, &supplied));
+	EXPECT_TRUE(hints.flags & PPosition);
+	EXPECT_EQ(hints.x, 50);
+	EXPECT_EQ(hints.y, 60);
+	EXPECT_EQ(hints.min_width, 100);
+	EXPECT_EQ(hints.min_height, 50);
+	EXPECT_EQ(hints.max_width, 400);
+	EXPECT_EQ(hints.max_height, 300);
+
+	Atom* protocols = nullptr;
+	int count = 0;
+	ASSERT_TRUE(XGetWMProtocols(fClient.get(), Xid(), &protocols, &count));
+	Atom deleteWindow = XInternAtom(fClient.get(), "WM_DELETE_WINDOW", False);
+	EXPECT_NE(std::find(protocols, protocols + count, deleteWindow), protocols + count);
+	XFree(protocols);
+
+	fDisplay->SetTitle(fWindow, "Renamed");
+	fDisplay->Sync();
+	EXPECT_EQ(StringProperty("_NET_WM_NAME"), "Renamed");
+}
+
+TEST_F(X11DisplayTest, CloseRequestArrives)
+{
+	OpenWindow();
+	SendClientMessage("WM_PROTOCOLS", "WM_DELETE_WINDOW");
+	EXPECT_TRUE(fListener.WaitFor(DisplayEventType::CloseRequested));
+}
+
+TEST_F(X11DisplayTest, PointerAndKeyEventsAreTranslated)
+{
+	OpenWindow();
+	auto send = [&](int type, unsigned int detail, unsigned int state) {
+		XEvent event{};
+		event.xbutton.type = type;
+		event.xbutton.window = Xid();
+		event.xbutton.root = DefaultRootWindow(fClient.get());
+		event.xbutton.x = 12;
+		event.xbutton.y = 34;
+		event.xbutton.x_root = 62;
+		event.xbutton.y_root = 94;
+		event.xbutton.state = state;
+		event.xbutton.button = detail;
+		event.xbutton.same_screen = True;
+		long mask = type == KeyPress ? KeyPressMask : ButtonPressMask | ButtonReleaseMask;
+		XSendEvent(fClient.get(), Xid(), False, mask, &event);
+		XFlush(fClient.get());
+	};
+	struct Case {
+		unsigned int button;
+		unsigned int state;
+		uint32 buttons;
+		uint32 modifier;
+	};
+	const Case cases[] = {
+		{Button1, 0, B_PRIMARY_MOUSE_BUTTON, 0},
+		{Button3, ShiftMask, B_SECONDARY_MOUSE_BUTTON, B_SHIFT_KEY},
+		{Button2, Button1Mask | ControlMask, B_PRIMARY_MOUSE_BUTTON | B_TERTIARY_MOUSE_BUTTON,
+			B_COMMAND_KEY},
+	};
+	for (const Case& c : cases) {
+		send(ButtonPress, c.button, c.state);
+		DisplayEvent event;
+		ASSERT_TRUE(fListener.WaitFor(DisplayEventType::MouseDown, &event)) << c.button;
+		EXPECT_EQ(event.buttons, c.buttons) << c.button;
+		EXPECT_EQ(event.modifiers & c.modifier, c.modifier) << c.button;
+		EXPECT_EQ(event.where, BPoint(12, 34));
+		EXPECT_EQ(event.screenWhere, BPoint(62, 94));
+	}
+	send(ButtonRelease, Button1, Button1Mask | Button3Mask);
+	DisplayEvent up;
+	ASSERT_TRUE(fListener.WaitFor(DisplayEventType::MouseUp, &up));
+	EXPECT_EQ(up.buttons, B_SECONDARY_MOUSE_BUTTON);
+
+	for (unsigned int button = 4; button <= 7; button++)
+		send(ButtonPress, button, 0);
+	float wheel[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+	for (auto& expected : wheel) {
+		DisplayEvent event;
+		ASSERT_TRUE(fListener.WaitFor(DisplayEventType::MouseWheel, &event));
+		EXPECT_EQ(event.wheelX, expected[0]);
+		EXPECT_EQ(event.wheelY, expected[1]);
+	}
+
+	// Keys: 'a', Ctrl+a (the command key: still "a") and an arrow.
+	struct Key {
+		KeySym keysym;
+		unsigned int state;
+		std::string bytes;
+	};
+	const Key keys[] = {
+		{XK_a, 0, "a"}, {XK_a, ShiftMask, "A"}, {XK_a, ControlMask, "a"},
+		{XK_Left, 0, std::string(1, char(B_LEFT_ARROW))},
+	};
+	for (const Key& key : keys) {
+		send(KeyPress, XKeysymToKeycode(fClient.get(), key.keysym), key.state);
+		DisplayEvent event;
+		ASSERT_TRUE(fListener.WaitFor(DisplayEventType::KeyDown, &event));
+		EXPECT_EQ(event.bytes, key.bytes);
+	}
+}
+
+TEST_F(X11DisplayTest, LosingTheServerTellsEveryWindowAndLeavesCallsHarmless)
+{
+	OpenWindow();
+	RecordingListener second;
+	DisplayWindowId other = kNoDisplayWindow;
+	DisplayWindowSpec spec;
+	spec.frame = BRect(300, 300, 339, 339);
+	ASSERT_EQ(fDisplay->CreateWindow(spec, &second, &other), B_OK);
+	fDisplay->Sync();
+
+	fServer.Stop();
+	EXPECT_TRUE(fListener.WaitFor(DisplayEventType::DisplayLost));
+	EXPECT_TRUE(second.WaitFor(DisplayEventType::DisplayLost));
+	// Every call returns without the server, and a window can still be made and destroyed.
+	PresentAll();
+	fDisplay->SetTitle(fWindow, "gone");
+	BPoint where;
+	EXPECT_NE(fDisplay->GetMouse(&where, nullptr), B_OK);
+	fDisplay->DestroyWindow(other);
+	DisplayWindowId late = kNoDisplayWindow;
+	RecordingListener third;
+	if (fDisplay->CreateWindow(spec, &third, &late) == B_OK)
+		fDisplay->DestroyWindow(late);
+}
+
+TEST(X11DisplayOpenTest, UnreachableServerGivesNull)
+{
+	EXPECT_EQ(OpenX11Display(":4093"), nullptr);
+}
+
+}  // namespace
+}  // namespace kit

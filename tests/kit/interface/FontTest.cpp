@@ -1,0 +1,334 @@
+// BFont attributes and measuring, and text drawn by the Painter: how coverage blends in each
+// drawing mode, antialiasing off, fallback for unknown families, and drawing from many threads.
+#include "kit/interface/Font.h"
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "kit/interface/FontEngine.h"
+#include "kit/interface/Painter.h"
+#include "kit/interface/PngWriter.h"
+#include "tests/kit/interface/Canvas.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr rgb_color kRed{255, 0, 0, 255};
+constexpr rgb_color kBlue{0, 0, 255, 255};
+constexpr uint32 kGreenWord = 0xff00ff00;
+
+uint32 Channel(uint32 pixel, int shift)
+{
+	return (pixel >> shift) & 0xff;
+}
+
+// Draws "Kez 42%" and returns the advance.
+float DrawSample(Canvas* canvas, const BFont& font, drawing_mode mode)
+{
+	kit::Painter painter(canvas->Buffer());
+	painter.SetHighColor(kRed);
+	painter.SetLowColor(kBlue);
+	painter.SetDrawingMode(mode);
+	return painter.DrawString("Kez 42%", 7, BPoint(2, 16), font);
+}
+
+}  // namespace
+
+TEST(FontTest, DefaultsAndSystemFonts)
+{
+	BFont font;
+	font_family family;
+	font_style style;
+	font.GetFamilyAndStyle(&family, &style);
+	EXPECT_STREQ(family, "DejaVu Sans");
+	EXPECT_STREQ(style, "Book");
+	EXPECT_EQ(font.Size(), 12);
+	EXPECT_EQ(font.Shear(), 90);
+	EXPECT_EQ(font.Face(), B_REGULAR_FACE);
+	EXPECT_EQ(font, *be_plain_font);
+	EXPECT_EQ(BFont(static_cast<const BFont*>(nullptr)), *be_plain_font);
+
+	be_bold_font->GetFamilyAndStyle(&family, &style);
+	EXPECT_STREQ(style, "Bold");
+	EXPECT_EQ(be_bold_font->Face(), B_BOLD_FACE);
+	EXPECT_TRUE(be_fixed_font->IsFixed());
+	EXPECT_FALSE(be_plain_font->IsFixed());
+	EXPECT_GT(be_bold_font->StringWidth("Memory"), be_plain_font->StringWidth("Memory"));
+}
+
+TEST(FontTest, AttributesRejectBadValues)
+{
+	BFont font;
+	font.SetSize(15);
+	font.SetSize(NAN);
+	EXPECT_EQ(font.Size(), 15);
+	font.SetSize(-4);
+	EXPECT_EQ(font.Size(), 0);
+	font.SetSize(1e9f);
+	EXPECT_EQ(font.Size(), BFont::kMaxSize);
+	font.SetShear(10);
+	EXPECT_EQ(font.Shear(), 45);
+	font.SetShear(INFINITY);
+	EXPECT_EQ(font.Shear(), 45);
+	font.SetRotation(NAN);
+	EXPECT_EQ(font.Rotation(), 0);
+
+	// A zero-size font measures nothing and draws nothing.
+	font.SetSize(0);
+	EXPECT_EQ(font.StringWidth("abc"), 0);
+	EXPECT_EQ(font.StringWidth(nullptr), 0);
+	EXPECT_EQ(BFont().StringWidth("abc", 0), 0);
+	EXPECT_EQ(BFont().StringWidth("abc", -5), 0);
+}
+
+TEST(FontTest, FamilyAndStyleByNameCodeAndFace)
+{
+	BFont font;
+	EXPECT_EQ(font.SetFamilyAndStyle("DejaVu Sans Mono", "Bold"), B_OK);
+	EXPECT_EQ(font.Face(), B_BOLD_FACE);
+	EXPECT_TRUE(font.IsFixed());
+
+	uint32 code = font.FamilyAndStyle();
+	BFont other;
+	other.SetFamilyAndStyle(code);
+	EXPECT_EQ(other, font);
+	other.SetFamilyAndStyle(0xfffffff0u);   // unknown code: unchanged
+	EXPECT_EQ(other, font);
+
+	font.SetFamilyAndFace("DejaVu Sans", B_BOLD_FACE | B_ITALIC_FACE);
+	font_style style;
+	font.GetFamilyAndStyle(nullptr, &style);
+	EXPECT_STREQ(style, "Bold Oblique");
+
+	// A 63-character name is kept whole; a longer one is cut to 63.
+	char longName[80];
+	std::memset(longName, 'x', sizeof(longName));
+	longName[79] = '\0';
+	font.SetFamilyAndStyle(longName, "Roman");
+	font_family family;
+	font.GetFamilyAndStyle(&family, nullptr);
+	EXPECT_EQ(std::strlen(family), 63u);
+}
+
+TEST(FontTest, UnknownFamilyKeepsItsNameAndStillDraws)
+{
+	BFont font;
+	EXPECT_EQ(font.SetFamilyAndStyle("Swis721 BT", "Roman"), B_NAME_NOT_FOUND);
+	font.SetSize(15);
+	font_family family;
+	font_style style;
+	font.GetFamilyAndStyle(&family, &style);
+	EXPECT_STREQ(family, "Swis721 BT");
+	EXPECT_STREQ(style, "Roman");
+
+	font_height height;
+	font.GetHeight(&height);
+	EXPECT_GT(height.ascent, 8);
+	EXPECT_GT(height.descent, 1);
+	EXPECT_GT(font.StringWidth("Kez 42%"), 30);
+
+	Canvas canvas(80, 24, kGreenWord);
+	DrawSample(&canvas, font, B_OP_COPY);
+	EXPECT_GT(canvas.Count(0xffff0000), 10);
+}
+
+TEST(FontTest, SizeIsPixelsAndWidthMatchesTheAdvance)
+{
+	BFont font;
+	font.SetSize(15);
+	font_height height;
+	font.GetHeight(&height);
+	// DejaVu's ascent and descent together are about 1.16 em.
+	EXPECT_NEAR(height.ascent + height.descent, 15 * 1.16, 2.0);
+	EXPECT_GE(height.leading, 0);
+
+	Canvas canvas(80, 24, kGreenWord);
+	float advance = DrawSample(&canvas, font, B_OP_COPY);
+	EXPECT_EQ(advance, font.StringWidth("Kez 42%"));
+	EXPECT_EQ(advance, std::floor(advance));   // hinted advances are whole pixels
+
+	clipping_rect box = canvas.Changed(kGreenWord);
+	EXPECT_GE(box.left, 2);
+	EXPECT_LE(box.right, 2 + int32(advance) + 1);
+	EXPECT_GE(box.top, 16 - int32(height.ascent));
+	EXPECT_LE(box.bottom, 16 + int32(height.descent));
+
+	escapement_delta delta{2, 5};
+	kit::Painter painter(canvas.Buffer());
+	EXPECT_EQ(painter.DrawString("Kez 42%", 7, BPoint(2, 16), font, &delta),
+		advance + 6 * 2 + 5);
+}
+
+TEST(FontTest, CopyModeBlendsFromHighToLow)
+{
+	// On the low colour, every pixel of the text's box is a mix of high and low: red + blue
+	// add up to 255 (within rounding) and no other channel appears.
+	BFont font;
+	font.SetSize(15);
+	Canvas onLow(80, 24, 0xff0000ff);
+	DrawSample(&onLow, font, B_OP_COPY);
+	clipping_rect box = onLow.Changed(0xff0000ff);
+	ASSERT_TRUE(box.IsValid());
+	int32 partial = 0;
+	for (int32 y = box.top; y <= box.bottom; y++)
+		for (int32 x = box.left; x <= box.right; x++) {
+			uint32 p = onLow.At(x, y);
+			ASSERT_EQ(Channel(p, 8), 0u);
+			ASSERT_NEAR(int(Channel(p, 16) + Channel(p, 0)), 255, 1) << x << "," << y;
+			partial += (Channel(p, 16) != 0 && Channel(p, 16) != 255) ? 1 : 0;
+		}
+	EXPECT_GT(partial, 10);   // antialiased edges exist
+
+	// On another background the glyph pixels are still high-to-low mixes (no green in them),
+	// and the pixels the glyphs do not touch keep the background.
+	Canvas onGreen(80, 24, kGreenWord);
+	DrawSample(&onGreen, font, B_OP_COPY);
+	for (int32 y = 0; y < 24; y++)
+		for (int32 x = 0; x < 80; x++) {
+			uint32 p = onGreen.At(x, y);
+			if (p == kGreenWord)
+				continue;
+			ASSERT_EQ(Channel(p, 8), 0u) << x << "," << y;
+			ASSERT_EQ(p, onLow.At(x, y));
+		}
+}
+
+TEST(FontTest, OverModeBlendsOntoTheDestination)
+{
+	BFont font;
+	font.SetSize(15);
+	Canvas canvas(80, 24, kGreenWord);
+	DrawSample(&canvas, font, B_OP_OVER);
+	clipping_rect box = canvas.Changed(kGreenWord);
+	ASSERT_TRUE(box.IsValid());
+	for (int32 y = 0; y < 24; y++)
+		for (int32 x = 0; x < 80; x++) {
+			uint32 p = canvas.At(x, y);
+			// Red over green: no blue (the low colour) anywhere, red + green = 255.
+			ASSERT_EQ(Channel(p, 0), 0u);
+			ASSERT_NEAR(int(Channel(p, 16) + Channel(p, 8)), 255, 1);
+		}
+	EXPECT_GT(canvas.Count(kGreenWord), 80 * 24 / 2);
+}
+
+TEST(FontTest, AntialiasingOffGivesTwoColours)
+{
+	BFont font;
+	font.SetSize(15);
+	font.SetFlags(B_DISABLE_ANTIALIASING);
+	for (drawing_mode mode : {B_OP_COPY, B_OP_OVER}) {
+		Canvas canvas(80, 24, kGreenWord);
+		DrawSample(&canvas, font, mode);
+		EXPECT_EQ(canvas.Colors(), (std::set<uint32>{kGreenWord, 0xffff0000})) << int(mode);
+	}
+}
+
+TEST(FontTest, DrawingIsClippedAndSurvivesEdges)
+{
+	BFont font;
+	font.SetSize(40);
+	BRegion clip(BRect(0, 0, 9, 9));
+	Canvas canvas(30, 30, kGreenWord);
+	kit::Painter painter(canvas.Buffer(), B_ORIGIN, &clip);
+	painter.SetHighColor(kRed);
+	painter.DrawString("WWW", 3, BPoint(-5, 30), font);
+	painter.DrawString("WWW", 3, BPoint(-1e30f, 1e30f), font);
+	painter.DrawString("WWW", 3, BPoint(NAN, 5), font);
+	painter.DrawString(nullptr, 3, BPoint(0, 5), font);
+	clipping_rect box = canvas.Changed(kGreenWord);
+	EXPECT_TRUE(box.IsValid());
+	EXPECT_LE(box.right, 9);
+	EXPECT_LE(box.bottom, 9);
+}
+
+TEST(FontTest, MalformedUtf8IsReplacedNotOverrun)
+{
+	struct Case {
+		const char* bytes;
+		size_t length;
+		std::vector<uint32> points;
+	};
+	const Case cases[] = {
+		{"A\xC3\xA9", 3, {'A', 0xE9}},
+		{"\xE2\x82\xAC", 3, {0x20AC}},
+		{"\xF0\x9F\x98\x80", 4, {0x1F600}},
+		{"\xC3", 1, {0xFFFD}},                  // cut short
+		{"\xE2\x28\xA1", 3, {0xFFFD, '(', 0xFFFD}},
+		{"\xC0\xAF", 2, {0xFFFD, 0xFFFD}},      // overlong
+		{"\xED\xA0\x80", 3, {0xFFFD, 0xFFFD, 0xFFFD}},   // surrogate
+		{"\xFF", 1, {0xFFFD}},
+	};
+	for (const Case& c : cases) {
+		std::vector<uint32> decoded;
+		const char* cursor = c.bytes;
+		while (cursor < c.bytes + c.length)
+			decoded.push_back(kit::DecodeUtf8(&cursor, c.bytes + c.length));
+		EXPECT_EQ(decoded, c.points) << c.bytes;
+	}
+}
+
+TEST(FontTest, ManyThreadsMeasureAndDraw)
+{
+	std::vector<std::thread> threads;
+	std::vector<float> widths(4);
+	for (int t = 0; t < 4; t++) {
+		threads.emplace_back([t, &widths] {
+			Canvas canvas(120, 40);
+			kit::Painter painter(canvas.Buffer());
+			BFont font;
+			for (int i = 0; i < 60; i++) {
+				font.SetSize(float(8 + (i + t) % 20));
+				font.SetFlags(i % 2 ? B_DISABLE_ANTIALIASING : 0);
+				painter.DrawString("CPU 100% Memory", 15, BPoint(1, 30), font);
+			}
+			font.SetSize(15);
+			font.SetFlags(0);
+			widths[size_t(t)] = font.StringWidth("CPU 100% Memory");
+		});
+	}
+	for (std::thread& thread : threads)
+		thread.join();
+	for (float width : widths)
+		EXPECT_EQ(width, widths[0]);
+}
+
+TEST(FontTest, FamiliesAreListed)
+{
+	int32 count = count_font_families();
+	ASSERT_GT(count, 0);
+	bool found = false;
+	for (int32 i = 0; i < count; i++) {
+		font_family name;
+		uint32 flags = 0;
+		ASSERT_EQ(get_font_family(i, &name, &flags), B_OK);
+		if (std::strcmp(name, "DejaVu Sans Mono") == 0)
+			found = (flags & B_IS_FIXED) != 0;
+	}
+	EXPECT_TRUE(found);
+	font_family name;
+	EXPECT_EQ(get_font_family(count, &name), B_BAD_VALUE);
+	EXPECT_GE(count_font_styles("DejaVu Sans"), 2);
+	font_style style;
+	EXPECT_EQ(get_font_style("DejaVu Sans", 0, &style), B_OK);
+	EXPECT_EQ(get_font_style("DejaVu Sans", -1, &style), B_BAD_VALUE);
+}
+
+TEST(PngWriterTest, WritesAndRefusesEmptyBuffers)
+{
+	TempDir dir;
+	Canvas canvas(3, 2, 0xff112233);
+	std::string path = dir.Child("out.png");
+	ASSERT_EQ(kit::WritePng(path.c_str(), canvas.Buffer()), B_OK);
+	FILE* file = std::fopen(path.c_str(), "rb");
+	ASSERT_NE(file, nullptr);
+	unsigned char signature[8] = {};
+	EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+	std::fclose(file);
+	EXPECT_EQ(std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8), 0);
+
+	EXPECT_EQ(kit::WritePng(path.c_str(), kit::PixelBuffer{}), B_BAD_VALUE);
+	EXPECT_EQ(kit::WritePng(dir.Child("missing/out.png").c_str(), canvas.Buffer()), B_ERROR);
+}

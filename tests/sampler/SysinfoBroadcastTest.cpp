@@ -1,0 +1,204 @@
+// The broadcast: local and remote forms, one pending sample per subscriber, dropping gone
+// subscribers, the goodbye, and ghosts that give the live values. Remote subscribers go
+// through a recording transport, so this needs no second process.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "app/KezMessages.h"
+#include "kit/app/MessageAddress.h"
+#include "kit/app/Messenger.h"
+#include "kit/app/RemoteTransport.h"
+#include "kit/support/DataIO.h"
+#include "sources/ValueProvider.h"
+#include "tests/kit/app/LooperTestSupport.h"
+#include "tests/sampler/SysinfoTestSupport.h"
+
+using kit::test::Recorder;
+using kit::test::RecordingLooper;
+using kit::test::WaitUntil;
+
+namespace {
+
+// Takes every message for another team and keeps it flattened, as a socket would.
+class RecordingTransport : public kit::RemoteTransport {
+public:
+	status_t Send(const kit::Address& target, const BMessage& message, bigtime_t) override
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		if (gone)
+			return B_BAD_PORT_ID;
+		BMallocIO bytes;
+		message.Flatten(&bytes);
+		sent.emplace_back(static_cast<const char*>(bytes.Buffer()), bytes.BufferLength());
+		return B_OK;
+	}
+	bool IsValid(const kit::Address&) override { return !gone; }
+
+	std::vector<BMessage> Received()
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		std::vector<BMessage> messages;
+		for (const std::string& bytes : sent) {
+			messages.emplace_back();
+			EXPECT_EQ(messages.back().Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK);
+		}
+		return messages;
+	}
+
+	std::mutex mutex;
+	std::vector<std::string> sent;
+	bool gone = false;
+};
+
+BMessenger RemoteMessenger(int32 token)
+{
+	return kit::MessengerPrivate::FromAddress(kit::Address{getpid() + 100000, 7, token});
+}
+
+class SysinfoBroadcastTest : public ::testing::Test {
+protected:
+	void SetUp() override { kit::SetRemoteTransport(transport); }
+	void TearDown() override { kit::SetRemoteTransport(nullptr); }
+
+	void Cycles(Sysinfo& sysinfo, int times)
+	{
+		for (int i = 0; i < times; i++) {
+			snooze(2);
+			sysinfo.Sample();
+		}
+	}
+
+	test::UserSettings settings;
+	std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
+};
+
+}  // namespace
+
+TEST_F(SysinfoBroadcastTest, ALocalSubscriberGetsThePointerAndOneSampleAtATime)
+{
+	Recorder recorder;
+	kit::test::Gate release;
+	auto* looper = new RecordingLooper(recorder);
+	looper->onMessage = [&](BMessage*) { release.Wait(); };
+	looper->Run();
+	{
+		Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
+		sysinfo.SetSamplingDelay(1);
+		EXPECT_EQ(sysinfo.AddMessenger(BMessenger(looper)), -1);
+		EXPECT_EQ(sysinfo.AddMessenger(BMessenger(looper)), 0);
+		EXPECT_EQ(sysinfo.CountMessengers(), 1);
+		EXPECT_EQ(sysinfo.RemoveMessenger(RemoteMessenger(1)), B_ENTRY_NOT_FOUND);
+
+		Cycles(sysinfo, 1);
+		EXPECT_TRUE(recorder.Deliveries().empty()) << "a single node is never sent";
+		Cycles(sysinfo, 5);   // the first sample is held in the handler; the rest are skipped
+		release.Open();
+		ASSERT_TRUE(recorder.WaitFor(1));
+		EXPECT_EQ(recorder.Deliveries().size(), 1u);
+		EXPECT_EQ(recorder.Deliveries()[0].what, uint32(MSG_SAMPLE));
+		EXPECT_EQ(sysinfo.RemoveMessenger(BMessenger(looper)), B_OK);
+	}
+	looper->Lock();
+	looper->Quit();
+	EXPECT_TRUE(transport->sent.empty()) << "local subscribers get no goodbye";
+}
+
+TEST_F(SysinfoBroadcastTest, GoneSubscribersAreDroppedTogether)
+{
+	Recorder recorder;
+	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
+	sysinfo.SetSamplingDelay(1);
+	for (int i = 0; i < 2; i++) {
+		auto* looper = new RecordingLooper(recorder);
+		sysinfo.AddMessenger(BMessenger(looper));
+		looper->Quit();
+	}
+	sysinfo.AddMessenger(RemoteMessenger(3));
+	Cycles(sysinfo, 2);
+	EXPECT_EQ(sysinfo.CountMessengers(), 1) << "both dead neighbours went in one broadcast";
+	transport->gone = true;
+	Cycles(sysinfo, 1);
+	EXPECT_EQ(sysinfo.CountMessengers(), 0);
+}
+
+TEST_F(SysinfoBroadcastTest, ARemoteSampleRebuildsGhostsThatGiveTheLiveValues)
+{
+	auto sysinfo = std::make_unique<Sysinfo>(10, Sysinfo::Cycles::kManual);
+	sysinfo->SetSamplingDelay(1);
+	sysinfo->AddMessenger(RemoteMessenger(5));
+	Cycles(*sysinfo, 6);
+	std::vector<BMessage> received = transport->Received();
+	ASSERT_EQ(received.size(), 5u) << "a remote send counts as delivered once taken";
+	const BMessage& sample = received.back();
+	EXPECT_EQ(sample.what, uint32(MSG_SAMPLE));
+	const void* data;
+	ssize_t size;
+	int32 cpus = sysinfo->info.cpu_count;
+	ASSERT_EQ(sample.FindData("si:TRCPUTD", B_RAW_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(size, 8 * cpus);
+	ASSERT_EQ(sample.FindData("sn:RCPUTD", B_RAW_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(size, 8 * cpus);
+	ASSERT_EQ(sample.FindData("si:Body", B_RAW_TYPE, &data, &size), B_OK);
+	EXPECT_EQ(size, 574);
+	EXPECT_EQ(memcmp(static_cast<const uint8*>(data) + 24, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16), 0)
+		<< "the sender-private words are zeros";
+
+	Sysinfo ghost(&sample);
+	SysinfoNode node(&sample);
+	ASSERT_EQ(ghost.InitCheck(), B_OK);
+	ASSERT_EQ(node.InitCheck(), B_OK);
+	EXPECT_TRUE(ghost.IsGhost());
+	EXPECT_EQ(ghost.CountItems(), 0);
+	EXPECT_EQ(ghost.NodesToKeep(), 10);
+	EXPECT_EQ(ghost.SamplingDelay(), 1);
+
+	std::vector<vptarget_t> targets;
+	for (int32 c = 0; c < cpus + 1; c++)
+		targets.insert(targets.end(), {VPT_CPU_IDLE + 2 * c, VPT_CPU_LOAD + 2 * c});
+	for (vptarget_t t = VPT_ALL_CPUS_IDLE; t <= VPT_ALLOCATED_PORTS; t++)
+		targets.push_back(t);
+	for (vptarget_t target : targets) {
+		for (int32 flags = 0; flags < 4; flags++) {
+			ValueProvider live(target, flags), remote(target, flags);
+			char liveText[64], remoteText[64];
+			for (int call = 0; call < 3; call++) {
+				EXPECT_EQ(live.Value(sysinfo.get(), sysinfo->NodeAt(0)), remote.Value(&ghost, &node))
+					<< "target " << target << " flags " << flags;
+			}
+			live.GetValueString(liveText, sizeof(liveText), sysinfo.get(), sysinfo->NodeAt(0));
+			remote.GetValueString(remoteText, sizeof(remoteText), &ghost, &node);
+			EXPECT_STREQ(liveText, remoteText) << "target " << target << " flags " << flags;
+		}
+	}
+
+	// The goodbye reaches remote subscribers only.
+	transport->sent.clear();
+	sysinfo.reset();
+	received = transport->Received();
+	ASSERT_EQ(received.size(), 1u);
+	EXPECT_EQ(received[0].what, uint32(MSG_SYSINFO_GONE));
+}
+
+TEST_F(SysinfoBroadcastTest, DamagedBodiesBuildNoGhost)
+{
+	struct Case {
+		const char* field;
+		ssize_t size;
+	} cases[] = {{"si:Body", 573}, {"si:Body", 575}, {"sn:Body", 0}, {"sn:Body", 1000}};
+	for (const Case& c : cases) {
+		BMessage message(MSG_SAMPLE);
+		std::vector<uint8> bytes(size_t(std::max<ssize_t>(c.size, 1)), 0xFF);
+		if (c.size > 0)
+			message.AddData(c.field, B_RAW_TYPE, bytes.data(), c.size);
+		Sysinfo ghost(&message);
+		SysinfoNode node(&message);
+		EXPECT_NE(c.field[1] == 'i' ? ghost.InitCheck() : node.InitCheck(), B_OK)
+			<< c.field << " of " << c.size;
+		EXPECT_EQ(ghost.perCpuDeltaSums, nullptr);
+		// A ghost's setters and subscriptions touch nothing.
+		ghost.Sample();
+		ghost.SetSamplingDelay(5);
+		EXPECT_EQ(ghost.AddMessenger(RemoteMessenger(1)), B_NOT_ALLOWED);
+	}
+}
