@@ -1,7 +1,12 @@
 // Sending damage to the X server: a one-pixel-wide column of a 400 x 200 window against the
-// whole window, each presented and synced (so the time includes the server's work). Only
-// damage is sent, so the column should cost a small fraction of the whole; the ratio is
-// printed. Uses $DISPLAY, or starts a private Xvfb when it is unset; skips without one.
+// whole window. Only damage is sent, so the column should cost a small fraction of the whole.
+//
+// What is measured: batches of 128 frames, each frame one Present of the rectangle, and one
+// Sync per batch, so the time covers copying the damage into the backend's image memory,
+// the display thread sending it and the server taking it in, with one round trip shared by
+// 128 frames. For contrast the same is timed with a Sync after every frame: there the round
+// trip, which costs the same for both, hides most of the difference. Both ratios are printed.
+// Uses $DISPLAY, or starts a private Xvfb when it is unset; skips without one.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -35,29 +40,34 @@ kit::Display* gDisplay = nullptr;
 kit::DisplayWindowId gWindow = kit::kNoDisplayWindow;
 std::vector<uint32> gPixels(size_t(kWidth) * kHeight, 0xff336699);
 
-void PresentAndSync(benchmark::State& state, BRect rect)
+constexpr int kBatch = 128;
+const BRect kColumn(200, 0, 200, kHeight - 1);
+const BRect kWhole(0, 0, kWidth - 1, kHeight - 1);
+
+// `frames` presents of `rect`, then one Sync; per iteration.
+void PresentFrames(benchmark::State& state, BRect rect, int frames)
 {
 	kit::PixelBuffer buffer{gPixels.data(), kWidth, kHeight, kWidth * 4};
 	uint32 colour = 0;
 	for (auto _ : state) {
-		// A new colour each time, so every send carries changed pixels.
-		gPixels[size_t(rect.top) * kWidth + size_t(rect.left)] = 0xff000000 | colour++;
-		gDisplay->Present(gWindow, buffer, &rect, 1);
+		for (int i = 0; i < frames; i++) {
+			// A new colour each time, so every send carries changed pixels.
+			gPixels[size_t(rect.top) * kWidth + size_t(rect.left)] = 0xff000000 | colour++;
+			gDisplay->Present(gWindow, buffer, &rect, 1);
+		}
 		gDisplay->Sync();
 	}
+	state.SetItemsProcessed(state.iterations() * frames);
 }
 
-void BM_PresentColumn(benchmark::State& state)
-{
-	PresentAndSync(state, BRect(200, 0, 200, kHeight - 1));
-}
-BENCHMARK(BM_PresentColumn)->MinTime(0.2);
-
-void BM_PresentWholeWindow(benchmark::State& state)
-{
-	PresentAndSync(state, BRect(0, 0, kWidth - 1, kHeight - 1));
-}
-BENCHMARK(BM_PresentWholeWindow)->MinTime(0.2);
+void BM_ColumnBatch(benchmark::State& state) { PresentFrames(state, kColumn, kBatch); }
+void BM_WholeBatch(benchmark::State& state) { PresentFrames(state, kWhole, kBatch); }
+void BM_ColumnSyncEach(benchmark::State& state) { PresentFrames(state, kColumn, 1); }
+void BM_WholeSyncEach(benchmark::State& state) { PresentFrames(state, kWhole, 1); }
+BENCHMARK(BM_ColumnBatch)->MinTime(0.2);
+BENCHMARK(BM_WholeBatch)->MinTime(0.2);
+BENCHMARK(BM_ColumnSyncEach)->MinTime(0.2);
+BENCHMARK(BM_WholeSyncEach)->MinTime(0.2);
 
 // Keeps each benchmark's time per iteration for the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -124,10 +134,15 @@ int main(int argc, char** argv)
 	benchmark::Initialize(&argc, argv);
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
-	double column = reporter.times["BM_PresentColumn/min_time:0.200"];
-	double whole = reporter.times["BM_PresentWholeWindow/min_time:0.200"];
-	if (column > 0 && whole > 0)
-		printf("column / whole window: %.3f (goal: a small fraction)\n", column / whole);
+	auto ratio = [&](const char* column, const char* whole) {
+		double a = reporter.times[std::string(column) + "/min_time:0.200"];
+		double b = reporter.times[std::string(whole) + "/min_time:0.200"];
+		return a > 0 && b > 0 ? a / b : 0.0;
+	};
+	printf("column / whole window, %d frames per sync: %.3f (goal: a small fraction)\n", kBatch,
+		ratio("BM_ColumnBatch", "BM_WholeBatch"));
+	printf("column / whole window, a sync per frame:  %.3f (the round trip dominates)\n",
+		ratio("BM_ColumnSyncEach", "BM_WholeSyncEach"));
 
 	gDisplay->DestroyWindow(gWindow);
 	display.reset();

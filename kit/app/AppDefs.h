@@ -19,6 +19,7 @@ enum : uint32 {
 	B_CANCEL = '_CNC',
 	B_PASTE = 'PSTE',
 	B_SIMPLE_DATA = 'DATA',
+	B_ARCHIVED_OBJECT = 'ARCV',      // a dragged archive (BDragger's drag of its target)
 };
 
 // Queue length of a looper unless its constructor says otherwise.

@@ -88,10 +88,8 @@ void BAlert::Init(const char* text, const char* const labels[3], button_width wi
 			fShortcuts[i] = B_ESCAPE;
 		fButtonCount++;
 	}
-	if (fButtonCount > 0) {
+	if (fButtonCount > 0)
 		fButtons[fButtonCount - 1]->MakeDefault(true);
-		fShortcuts[fButtonCount - 1] = B_ENTER;
-	}
 	Layout(width, spacing);
 }
 
@@ -194,7 +192,8 @@ int32 BAlert::ButtonForKey(char key) const
 			return i;
 		}
 	}
-	return -1;
+	// Enter presses the default button unless a shortcut claims it.
+	return key == B_ENTER ? fButtonCount - 1 : -1;
 }
 
 bool BAlert::QuitRequested()

@@ -1,8 +1,8 @@
 // BAlert: a small modal window that shows a message with an icon and asks the user to press
 // one of up to three buttons. Go() shows it and waits for the answer, returning the button's
 // index; Go(invoker) shows it and returns at once, and the answer is sent later. The last
-// button is the default (Enter); a button labelled "Cancel" answers Escape (SetShortcut
-// changes both). The alert centres itself on the screen and quits itself once answered.
+// button is the default (Enter, unless a shortcut takes that key); a button labelled "Cancel"
+// answers Escape. The alert centres itself on the screen and quits itself once answered.
 //
 // Threads: the alert is a window with its own looper thread. Go() may be called from any
 // thread that does not hold the alert's lock, also from main() before the application runs:
@@ -56,7 +56,7 @@ public:
 	bool QuitRequested() override;
 
 	// Shows the alert and waits: the index of the pressed button, or -1 if the alert could
-	// not be shown or went away unanswered. The alert is gone when it returns.
+	// not be shown or went away unanswered. The alert is quitting by then: do not touch it.
 	int32 Go();
 	// Shows the alert and returns B_OK at once. Takes ownership of `invoker` (may be null):
 	// when a button is pressed, a copy of its message with "which" (int32, the index) is sent.

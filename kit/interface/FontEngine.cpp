@@ -23,6 +23,12 @@ extern "C" const char* __lsan_default_suppressions()
 {
 	return "leak:libfontconfig.so\n";
 }
+
+// The suppression is expected; listing it at every exit would only bury real reports.
+extern "C" const char* __lsan_default_options()
+{
+	return "print_suppressions=0";
+}
 #endif
 #endif
 

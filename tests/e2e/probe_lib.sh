@@ -2,6 +2,19 @@
 # read the event lines it prints and the pixels on the screen. Source lib.sh first; callers
 # set $bin and $work.
 
+# start_settled_wm: start_wm, then waits until the window manager has finished starting.
+# Openbox names itself on the root window early, then scans the windows already there; a
+# window mapped during that scan can be left unmanaged and never shown. The desktop names
+# are set once the scan is over.
+start_settled_wm() {
+	start_wm
+	wait_until 10 wm_settled || fail "the window manager never finished starting"
+}
+
+wm_settled() {
+	xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '"'
+}
+
 probe_window_id() {
 	xdotool search --name '^kit-probe$' 2>/dev/null | head -n 1
 }
@@ -10,6 +23,16 @@ probe_viewable() {
 	local id
 	id=$(probe_window_id)
 	[ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable
+}
+
+probe_diagnose() {
+	local id
+	id=$(probe_window_id)
+	xwininfo -root -tree >&2
+	[ -n "$id" ] && { xwininfo -id "$id"; xprop -id "$id"; } >&2
+	xprop -root >&2
+	kill -0 "${wm_pid:-0}" 2>/dev/null && echo "wm alive" >&2
+	cat "$probe_out" "$work/probe.err" >&2
 }
 
 # start_probe ARGS...: runs kit-probe, its lines in $probe_out, and waits for "Ready" and a
@@ -22,7 +45,7 @@ start_probe() {
 	probe_pid=$!
 	wait_until 20 grep -qx Ready "$probe_out" || { cat "$work/probe.err" >&2; fail "kit-probe never got ready"; }
 	# A window manager that is still starting under load can take seconds to map it.
-	wait_until 20 probe_viewable || { xwininfo -root -tree >&2; cat "$probe_out" "$work/probe.err" >&2; fail "no kit-probe window on the screen"; }
+	wait_until 20 probe_viewable || { probe_diagnose; fail "no kit-probe window on the screen"; }
 	probe_window=$(probe_window_id)
 }
 
@@ -76,13 +99,13 @@ screenshot() {
 
 # shot_pixel X Y: the colour of a screen pixel in the last screenshot, as RRGGBB.
 shot_pixel() {
-	convert "$work/shot.png" -crop "1x1+$1+$2" txt:- 2>/dev/null \
+	convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
 		| sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
 }
 
 # screen_pixel X Y: the colour of a screen pixel now, as RRGGBB.
 screen_pixel() {
-	import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null \
+	import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null \
 		| sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
 }
 

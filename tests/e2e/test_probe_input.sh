@@ -16,7 +16,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_xvfb
-start_wm
+start_settled_wm
 # The default frame: 100,100 to 499,349. "fixed" covers window 10..129 x 10..99, "corner"
 # 300..389 x 170..239, "all" the rest.
 start_probe

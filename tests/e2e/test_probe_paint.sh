@@ -15,7 +15,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_xvfb
-start_wm
+start_settled_wm
 # The default frame (100,100 to 499,349); the thread paints the left-top 40 x 30 pixels of
 # "fixed", which starts at window 10,10: screen 110..149 x 110..139.
 start_probe --paint

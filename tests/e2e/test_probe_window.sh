@@ -15,7 +15,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_xvfb
-start_wm
+start_settled_wm
 
 # Bad arguments: a usage line and status 2, no window.
 status=0

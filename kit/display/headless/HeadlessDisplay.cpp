@@ -92,6 +92,9 @@ status_t HeadlessDisplay::CreateWindow(const DisplayWindowSpec& spec, DisplayLis
 
 void HeadlessDisplay::DestroyWindow(DisplayWindowId id)
 {
+	// Before the window leaves the list: tests that wait for an empty list may then destroy
+	// the display at once.
+	CancelDrag(id);
 	{
 		std::lock_guard<std::mutex> guard(fMutex);
 		fWindows.erase(id);
@@ -102,7 +105,6 @@ void HeadlessDisplay::DestroyWindow(DisplayWindowId id)
 	{
 		std::lock_guard<std::mutex> deliver(fDeliverMutex);
 	}
-	CancelDrag(id);
 }
 
 void HeadlessDisplay::SetTitle(DisplayWindowId id, const char* title)
@@ -282,6 +284,8 @@ status_t HeadlessDisplay::InjectMouse(DisplayEventType type, DisplayWindowId id,
 	event.when = when >= 0 ? when : system_time();
 	event.where = where;
 	event.modifiers = modifiers;
+	if (dragging && type == DisplayEventType::MouseUp)
+		DragSourceRelease(&event);
 	Deliver(event);
 	if (dragging && type == DisplayEventType::MouseUp)
 		DragPointer(id, true, modifiers);

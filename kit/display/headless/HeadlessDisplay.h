@@ -8,7 +8,7 @@
 // size limits; frames set by the program through SetFrame are taken as given.
 //
 // Drags (HeadlessDrag.cpp): while one runs, injected moves go to the drag instead of the
-// windows, and the release goes to its window and then drops. The window under a screen
+// windows, and the release goes to the drag's source window and then drops. The window under a screen
 // point is the injected window when it holds the point, else the newest shown one.
 #pragma once
 
@@ -122,6 +122,8 @@ private:
 		std::unique_ptr<DragListener> listener;
 	};
 	bool Dragging() const;
+	// Readdresses a release to the drag's source window, as the pointer grab would.
+	void DragSourceRelease(DisplayEvent* event) const;
 	void DragPointer(DisplayWindowId id, bool released, uint32 modifiers);
 	// Cancels the drag (if `source` is set, only a drag started from that window).
 	void CancelDrag(DisplayWindowId source = kNoDisplayWindow);

@@ -26,6 +26,18 @@ bool HeadlessDisplay::Dragging() const
 	return fDrag != nullptr;
 }
 
+void HeadlessDisplay::DragSourceRelease(DisplayEvent* event) const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	if (fDrag == nullptr)
+		return;
+	const Window* source = Find(fDrag->spec.source);
+	if (source == nullptr)
+		return;
+	event->window = fDrag->spec.source;
+	event->where = fMouse - source->spec.frame.LeftTop();
+}
+
 DragPosition HeadlessDisplay::PositionLocked(DisplayWindowId preferred, uint32 modifiers) const
 {
 	DragPosition position;

@@ -30,6 +30,7 @@ void X11Atoms::Intern(::Display* display)
 		{"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
 		{"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
 		{"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
 	constexpr int count = int(std::size(kEntries));
 	char* names[count];

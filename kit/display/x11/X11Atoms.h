@@ -25,6 +25,7 @@ struct X11Atoms {
 	Atom netWmWindowTypeNormal = None;
 	Atom netWmWindowTypeDialog = None;
 	Atom motifWmHints = None;
+	Atom kitWindowOwner = None;   // X11WindowOwner.h
 
 	// Interns every atom above on `display`.
 	void Intern(::Display* display);

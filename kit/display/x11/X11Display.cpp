@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 
+#include "kit/display/x11/X11Drag.h"
 #include "kit/display/x11/X11Keys.h"
 #include "kit/display/x11/X11Open.h"
 #include "kit/display/x11/X11Window.h"
@@ -115,6 +116,7 @@ void X11Display::DestroyWindow(DisplayWindowId id)
 	// Waits, so the listener is never called once this returns. Runs after a loss too, to
 	// free the window; X11Window knows not to touch a lost connection.
 	Call(true, [this, id] {
+		CancelDragFrom(id);
 		auto found = fWindows.find(id);
 		if (found == fWindows.end())
 			return;

@@ -4,7 +4,8 @@
 // sending the damaged rectangles to the display thread. Exposes are served from that memory.
 //
 // Files: X11Display.cpp (the calls of the seam), X11DisplayLoop.cpp (the thread and its poll
-// loop), X11Events.cpp (the event dispatch table), X11Present.cpp (image memory and damage).
+// loop), X11Events.cpp (the event dispatch table), X11Present.cpp (image memory and damage),
+// X11Drag.cpp (drags).
 //
 // When the server goes away every window is told (DisplayLost) and the thread stays to serve
 // the remaining calls without touching X, so the application can quit normally.
@@ -26,6 +27,7 @@
 
 #include "kit/display/Display.h"
 #include "kit/display/x11/DamageList.h"
+#include "kit/display/x11/X11Drag.h"
 #include "kit/display/x11/X11Atoms.h"
 #include "kit/display/x11/X11Connection.h"
 #include "kit/storage/FileDescriptor.h"
@@ -63,6 +65,7 @@ public:
 
 	status_t GetMouse(BPoint* screenWhere, uint32* buttons) override;
 	void Beep() override;
+	status_t StartDrag(const DragSpec& spec, std::unique_ptr<DragListener> listener) override;
 
 	// Whether windows are sent through shared memory (XShm) rather than XPutImage.
 	bool UsesSharedMemory() const { return fUseShm; }
@@ -120,6 +123,12 @@ private:
 	void OnClientMessage(XEvent& event);
 	void OnMapping(XEvent& event);
 
+	// X11Drag.cpp: the running drag takes the pointer (true: the event is used up).
+	bool DragMotion(XEvent& event);
+	void DragRelease(XEvent& event);
+	bool DragKey(XEvent& event);
+	void CancelDragFrom(DisplayWindowId source);
+
 	// X11Present.cpp: image memory and sending damage.
 	void AddDamage(DisplayWindowId id, const PixelRect& rect);
 	void SendDamage();
@@ -153,6 +162,8 @@ private:
 	bool fLostHandled = false;
 	std::map<DisplayWindowId, std::unique_ptr<X11Window>> fWindows;
 	std::unordered_map<Window, X11Window*> fByXid;         // links into fWindows
+	// Last, so it goes first: ending a drag tells its listener while the rest still stands.
+	std::unique_ptr<X11Drag> fDrag;
 };
 
 }  // namespace kit

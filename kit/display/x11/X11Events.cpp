@@ -99,10 +99,14 @@ void X11Display::OnButtonRelease(XEvent& xevent)
 	event.modifiers = ModifiersFromState(button.state);
 	event.buttons = ButtonsFromState(button.state) & ~flag;
 	Deliver(*window, event);
+	// A drag's source hears the release first, then the drop is made.
+	DragRelease(xevent);
 }
 
 void X11Display::OnMotion(XEvent& xevent)
 {
+	if (DragMotion(xevent))
+		return;
 	X11Window* window = WindowOf(xevent.xmotion.window);
 	if (window == nullptr)
 		return;
@@ -146,6 +150,8 @@ void X11Display::OnCrossing(XEvent& xevent)
 
 void X11Display::OnKey(XEvent& xevent)
 {
+	if (DragKey(xevent))
+		return;
 	XKeyEvent& key = xevent.xkey;
 	X11Window* window = WindowOf(key.window);
 	if (window == nullptr)

@@ -107,6 +107,9 @@ void X11Display::OnExpose(XEvent& xevent)
 	PixelRect exposed{expose.x, expose.y, expose.width, expose.height};
 	FillOutsideImage(*window, exposed);
 	AddDamage(window->Id(), exposed);
+	// The loop sends damage before it drains events: without a wake-up this exposure would
+	// wait for the next event (a drag's outline moving off a window left its trail).
+	Wake(WakeReason::Damage);
 }
 
 void X11Display::FillOutsideImage(X11Window& window, const PixelRect& exposed)

@@ -14,6 +14,7 @@
 
 #include "kit/display/x11/X11Atoms.h"
 #include "kit/display/x11/X11Connection.h"
+#include "kit/display/x11/X11WindowOwner.h"
 
 namespace kit {
 
@@ -77,6 +78,7 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	SetNormalHints();
 	SetWindowType(spec);
 	SetTitle(spec.title);
+	WriteWindowOwner(display, fXid, atoms, spec.owner);
 
 	if (inputMethod != nullptr) {
 		fInputContext = XCreateIC(inputMethod, XNInputStyle,

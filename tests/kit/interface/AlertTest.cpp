@@ -20,6 +20,13 @@ constexpr const char* kText = "The version of the saved preferences is older tha
 
 class AlertTest : public ListsTest {
 protected:
+	// Answered alerts quit themselves; the display must outlive their last steps.
+	void TearDown() override
+	{
+		EXPECT_TRUE(WaitUntil([&] { return fDisplay->Windows().empty(); }));
+		ListsTest::TearDown();
+	}
+
 	BAlert* MakeAlert(const char* title, button_width width = B_WIDTH_AS_USUAL,
 		button_spacing spacing = B_EVEN_SPACING, const char* last = "Load")
 	{
@@ -200,7 +207,7 @@ TEST_F(AlertTest, TextWrapsToTheWidthAtWordsAndNewlines)
 		{"", 300, {""}},
 		{"tail\n", 300, {"tail", ""}},
 		// A word wider than the line is cut, and the rest carries on.
-		{"xxxxxxxxxx yy", font.StringWidth("xxxx") + 1, {"xxxx", "xxxx", "xx yy"}},
+		{"xxxxxxxxxx y", font.StringWidth("xxxx") + 1, {"xxxx", "xxxx", "xx y"}},
 	};
 	for (const Case& test : cases)
 		EXPECT_EQ(WrapText(font, test.text, test.width), test.lines) << test.text;
@@ -211,12 +218,23 @@ TEST_F(AlertTest, TextWrapsToTheWidthAtWordsAndNewlines)
 		EXPECT_LE(font.StringWidth(line.c_str()), 200) << line;
 }
 
-TEST_F(AlertTest, AnAlertThatGoesUnansweredAnswersMinusOne)
+TEST_F(AlertTest, AnAlertThatGoesUnansweredOrCannotShowAnswersMinusOne)
 {
-	Display::SetDefault(nullptr);
-	BAlert* alert = MakeAlert("no screen");
+	// Quit from elsewhere (as the application quits its windows at the end).
+	BAlert* alert = MakeAlert("quit elsewhere");
+	BMessenger messenger(alert);
+	std::thread quitter = Answer("quit elsewhere", [&](DisplayWindowId) {
+		BLooper* looper = nullptr;
+		if (messenger.LockTarget() && messenger.Target(&looper) != nullptr)
+			looper->Quit();
+	});
 	EXPECT_EQ(alert->Go(), -1);
-	SetUp();   // a display again for TearDown
+	quitter.join();
+
+	Display::SetDefault(nullptr);
+	alert = MakeAlert("no screen");
+	EXPECT_EQ(alert->Go(), -1);
+	HeadlessTest::SetUp();   // a display again for TearDown
 }
 
 }  // namespace

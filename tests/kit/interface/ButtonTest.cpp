@@ -53,6 +53,7 @@ TEST_F(ButtonTest, KeysAndDefaultButton)
 	Focus(other);
 	Type(" ");        // space presses the focused button
 	Type("\n");       // Enter goes to the default button, not the focused one
+	Sync();           // the keys are queued; focus must not move before they are handled
 	Focus(field);
 	Type("\n");       // a text field keeps Enter for itself
 	Sync();
