@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/app/Message.h"
+#include "kit/interface/ArchivedViews.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ BView::BView(BMessage* archive) : BHandler(archive)
 	float size = 0;
 	if (archive->FindFloat("_fsize", &size) == B_OK)
 		fFont.SetSize(size);
-	BMessage child;
-	for (int32 i = 0; archive->FindMessage("_views", i, &child) == B_OK; i++) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&child));
-		if (auto* view = dynamic_cast<BView*>(object.get())) {
-			object.release();
-			AddChild(view);
-		}
-	}
+	kit::RestoreArchivedViews(archive, [this](BView* view) { AddChild(view); });
 }
 
 status_t BView::Archive(BMessage* into, bool deep) const
@@ -56,11 +50,8 @@ status_t BView::Archive(BMessage* into, bool deep) const
 	into->AddFloat("_fsize", fFont.Size());
 	if (!deep)
 		return B_OK;
-	for (const BView* child : fChildren) {
-		BMessage archive;
-		if (child->Archive(&archive, true) == B_OK)
-			into->AddMessage("_views", &archive);
-	}
+	for (const BView* child : fChildren)
+		kit::AddViewArchive(child, into);
 	return B_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/app/Message.h"
+#include "kit/interface/ArchivedViews.h"
 #include "kit/interface/View.h"
 #include "kit/interface/WindowListener.h"
 #include "kit/interface/WindowShortcut.h"
@@ -74,14 +75,7 @@ void BWindow::RestoreViews(BMessage* archive)
 {
 	if (archive == nullptr)
 		return;
-	BMessage child;
-	for (int32 i = 0; archive->FindMessage("_views", i, &child) == B_OK; i++) {
-		std::unique_ptr<BArchivable> object(instantiate_object(&child));
-		if (auto* view = dynamic_cast<BView*>(object.get())) {
-			object.release();
-			AddChild(view);
-		}
-	}
+	kit::RestoreArchivedViews(archive, [this](BView* view) { AddChild(view); });
 }
 
 status_t BWindow::Archive(BMessage* into, bool deep) const
@@ -102,11 +96,8 @@ status_t BWindow::Archive(BMessage* into, bool deep) const
 	into->AddInt64("_pulse", fPulseRate);
 	if (!deep)
 		return B_OK;
-	for (int32 i = 0; i < CountChildren(); i++) {
-		BMessage archive;
-		if (ChildAt(i)->Archive(&archive, true) == B_OK)
-			into->AddMessage("_views", &archive);
-	}
+	for (int32 i = 0; i < CountChildren(); i++)
+		kit::AddViewArchive(ChildAt(i), into);
 	return B_OK;
 }
 

@@ -53,13 +53,30 @@ xdpyinfo_answers() {
 }
 
 # start_wm: starts a light window manager on $DISPLAY (for real close buttons and resizes) and
-# waits until it has taken over (it names itself on the root window, as EWMH asks).
+# waits until it has taken over and finished starting. Openbox names itself on the root window
+# early, then scans the windows already there; a window mapped during that scan can be left
+# unmanaged and never shown. The desktop names are set once the scan is over.
 start_wm() {
 	setpriv --pdeathsig TERM openbox --sm-disable >/dev/null 2>&1 &
 	wm_pid=$!
 	wait_until 10 wm_running || fail "the window manager did not start"
+	wait_until 10 wm_settled || fail "the window manager never finished starting"
 }
 
 wm_running() {
 	wmctrl -m >/dev/null 2>&1
+}
+
+wm_settled() {
+	xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '"'
+}
+
+# use_private_folders: $work becomes a fresh scratch folder (the caller's EXIT trap removes it)
+# holding private settings, data and runtime folders, exported so that nothing meets the
+# user's own session or a Kez already running.
+use_private_folders() {
+	work=$(mktemp -d)
+	export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+	mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+	mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

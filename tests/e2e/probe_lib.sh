@@ -2,19 +2,6 @@
 # read the event lines it prints and the pixels on the screen. Source lib.sh first; callers
 # set $bin and $work.
 
-# start_settled_wm: start_wm, then waits until the window manager has finished starting.
-# Openbox names itself on the root window early, then scans the windows already there; a
-# window mapped during that scan can be left unmanaged and never shown. The desktop names
-# are set once the scan is over.
-start_settled_wm() {
-	start_wm
-	wait_until 10 wm_settled || fail "the window manager never finished starting"
-}
-
-wm_settled() {
-	xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '"'
-}
-
 probe_window_id() {
 	xdotool search --name '^kit-probe$' 2>/dev/null | head -n 1
 }

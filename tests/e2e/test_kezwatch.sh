@@ -7,12 +7,9 @@ bin=$1
 . "$(dirname "$0")/lib.sh"
 start_xvfb
 
-work=$(mktemp -d)
+use_private_folders
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # No Kez: a clear message and status 1.
 status=0

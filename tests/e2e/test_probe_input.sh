@@ -9,14 +9,11 @@ bin=$1
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/probe_lib.sh"
 
-work=$(mktemp -d)
+use_private_folders
 trap 'kill "${probe_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_xvfb
-start_settled_wm
+start_wm
 # The default frame: 100,100 to 499,349. "fixed" covers window 10..129 x 10..99, "corner"
 # 300..389 x 170..239, "all" the rest.
 start_probe

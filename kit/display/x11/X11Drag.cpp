@@ -293,6 +293,8 @@ void X11Display::DragRelease(XEvent& xevent)
 	fDrag.reset();
 }
 
+// FIXME: the keyboard is not grabbed, so Escape cancels only while one of our windows has
+// the focus; and a grab another client takes over ends the drag without telling us.
 bool X11Display::DragKey(XEvent& xevent)
 {
 	if (fDrag == nullptr)
