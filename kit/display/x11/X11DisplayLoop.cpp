@@ -129,7 +129,9 @@ void X11Display::WaitForActivity()
 		fds[1].fd = fConnection->Fd();
 		count = 2;
 	}
-	while (poll(fds, count, -1) < 0 && errno == EINTR) {
+	// Events Xlib already holds in its queue do not make the socket readable.
+	int timeout = count == 2 && XEventsQueued(fConnection->Get(), QueuedAlready) > 0 ? 0 : -1;
+	while (poll(fds, count, timeout) < 0 && errno == EINTR) {
 	}
 	if (fds[0].revents & POLLIN) {
 		WakeReason reasons[64];

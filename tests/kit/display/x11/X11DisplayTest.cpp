@@ -51,6 +51,12 @@ public:
 			}
 			return false;
 		});
+		if (!seen) {
+			std::string types;
+			for (const DisplayEvent& event : fEvents)
+				types += std::to_string(int(event.type)) + " ";
+			ADD_FAILURE() << "waited for event type " << int(type) << "; queued: " << types;
+		}
 		return seen;
 	}
 
