@@ -80,3 +80,13 @@ use_private_folders() {
 	mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 	mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
+
+# stop_kez_with_sigterm PID: once Kez handles SIGTERM, sends it and checks that Kez quits with
+# status 0 (a quit request saves the settings like a normal quit).
+stop_kez_with_sigterm() {
+	local kez=$1 status=0
+	wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready for SIGTERM"
+	kill -TERM "$kez"
+	wait "$kez" || status=$?
+	[ "$status" -eq 0 ] || fail "Kez exited with $status after SIGTERM"
+}

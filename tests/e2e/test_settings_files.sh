@@ -16,12 +16,8 @@ common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
 run_kez_until_sigterm() {
 	"$bin/Kez" &
 	pid=$!
-	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready for SIGTERM"
-	kill -TERM "$pid"
-	local status=0
-	wait "$pid" || status=$?
+	stop_kez_with_sigterm "$pid"
 	pid=
-	[ "$status" -eq 0 ] || fail "Kez exited with $status after SIGTERM"
 }
 
 run_kez_until_sigterm

@@ -44,12 +44,8 @@ click() {
 }
 
 stop_kez() {
-	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready for SIGTERM"
-	kill -TERM "$pid"
-	local status=0
-	wait "$pid" || status=$?
+	stop_kez_with_sigterm "$pid"
 	pid=
-	[ "$status" -eq 0 ] || fail "Kez exited with $status after SIGTERM"
 }
 
 # The buttons sit on one row 10 pixels above the bottom: "Quit" set apart at the left, after
