@@ -76,9 +76,14 @@ void BView::MakeFocus(bool focus)
 	BWindow* window = Window();
 	if (window == nullptr)
 		return;
-	if (focus)
+	if (focus) {
+		// The window only records the new focus; tell the old one so it drops its mark
+		// (lists, tab views and text fields draw one, not only controls).
+		BView* previous = window->CurrentFocus();
+		if (previous != nullptr && previous != this)
+			previous->MakeFocus(false);
 		kit::WindowPrivate::SetFocus(*window, this);
-	else if (window->CurrentFocus() == this)
+	} else if (window->CurrentFocus() == this)
 		kit::WindowPrivate::SetFocus(*window, nullptr);
 }
 

@@ -94,8 +94,19 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 void X11Display::OnShmCompletion(XEvent& event)
 {
 	auto& completion = reinterpret_cast<XShmCompletionEvent&>(event);
-	if (X11Window* window = WindowOf(completion.drawable))
-		window->SetImageBusy(false);
+	X11Window* window = WindowOf(completion.drawable);
+	if (window == nullptr)
+		return;
+	window->SetImageBusy(false);
+	// Damage presented while the image was busy was skipped by this pass; the loop sends damage
+	// before it drains events, so without a wake-up it would wait for the next event.
+	bool dirty;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		dirty = fDirty.count(window->Id()) > 0;
+	}
+	if (dirty)
+		Wake(WakeReason::Damage);
 }
 
 void X11Display::OnExpose(XEvent& xevent)

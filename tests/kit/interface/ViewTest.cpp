@@ -3,6 +3,7 @@
 // from another thread, views in a bitmap, and archiving.
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "kit/interface/Bitmap.h"
 #include "kit/support/Archivable.h"
@@ -56,6 +57,36 @@ TEST_F(ViewTest, TreeAndCoordinateConversions)
 	EXPECT_EQ(child->Looper(), nullptr);
 	EXPECT_EQ(child->ConvertToScreen(BPoint(1, 1)), BPoint(6, 6));
 	delete child;
+	window->Quit();
+}
+
+// A view that records the focus changes it is told about.
+class FocusView : public BView {
+public:
+	explicit FocusView(const char* name) : BView(BRect(0, 0, 9, 9), name, B_FOLLOW_NONE, 0) {}
+	void MakeFocus(bool focus) override
+	{
+		calls.push_back(focus);
+		BView::MakeFocus(focus);
+	}
+	std::vector<bool> calls;
+};
+
+TEST_F(ViewTest, MovingTheFocusTellsTheViewThatHadIt)
+{
+	// Views that draw a focus mark (lists, tab views) must hear that they lost the focus.
+	auto* window = new BWindow(BRect(0, 0, 99, 99), "focus", B_TITLED_WINDOW, 0);
+	auto* first = new FocusView("first");
+	auto* second = new FocusView("second");
+	window->AddChild(first);
+	window->AddChild(second);
+	first->MakeFocus(true);
+	second->MakeFocus(true);
+	EXPECT_EQ(first->calls, (std::vector<bool>{true, false}));
+	EXPECT_FALSE(first->IsFocus());
+	EXPECT_TRUE(second->IsFocus());
+	second->MakeFocus(true);   // already the focus: nobody is told anything
+	EXPECT_EQ(first->calls.size(), 2u);
 	window->Quit();
 }
 
