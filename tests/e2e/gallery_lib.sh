@@ -19,7 +19,7 @@ start_gallery() {
 	start_xvfb
 	start_wm
 	gallery_out=$work/gallery.out
-	gallery_mark=0
+	use_event_log "$gallery_out"
 	: >"$gallery_out"
 	"$bin/kit-gallery" >"$gallery_out" 2>"$work/gallery.err" &
 	gallery_pid=$!
@@ -38,34 +38,6 @@ window_active() {
 	[ "$(xdotool getactivewindow 2>/dev/null)" = "$gallery_window" ]
 }
 
-# mark: from here on, saw and expect look only at lines printed after this point.
-mark() {
-	gallery_mark=$(wc -l <"$gallery_out")
-}
-
-new_lines() {
-	tail -n +$((gallery_mark + 1)) "$gallery_out"
-}
-
-saw() {
-	new_lines | grep -qxF -- "$1"
-}
-
-# expect LINE: waits (with a deadline) for the gallery to print exactly LINE after the mark.
-expect() {
-	wait_until 5 saw "$1" || { new_lines >&2; fail "expected the line: $1"; }
-}
-
-# expect_lines PATTERN EXPECTED: the lines after the mark matching PATTERN are EXPECTED (one
-# per line), in order and nothing more.
-expect_lines() {
-	local pattern=$1 expected=$2 count got
-	count=$(wc -l <<<"$expected")
-	has_matches() { [ "$(new_lines | grep -c -- "$pattern")" -ge "$count" ]; }
-	wait_until 5 has_matches || true
-	got=$(new_lines | grep -- "$pattern" || true)
-	[ "$got" = "$expected" ] || { printf 'got:\n%s\nexpected:\n%s\n' "$got" "$expected" >&2; fail "wrong $pattern lines"; }
-}
 
 # frame_of NAME: "l t r b", the last screen frame the gallery printed for NAME.
 frame_of() {

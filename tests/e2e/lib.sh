@@ -90,3 +90,40 @@ stop_kez_with_sigterm() {
 	wait "$kez" || status=$?
 	[ "$status" -eq 0 ] || fail "Kez exited with $status after SIGTERM"
 }
+
+# Event logs: a test program prints one line per event to a file; use_event_log FILE picks the
+# file, `mark` starts a new stretch, and `saw` / `expect` / `expect_lines` look only at the lines
+# printed after the mark.
+use_event_log() {
+	event_log=$1
+	event_mark=0
+}
+
+mark() {
+	event_mark=$(wc -l <"$event_log")
+}
+
+new_lines() {
+	tail -n +$((event_mark + 1)) "$event_log"
+}
+
+saw() {
+	new_lines | grep -qxF -- "$1"
+}
+
+# expect LINE: waits (with a deadline) for exactly LINE after the mark.
+expect() {
+	wait_until 5 saw "$1" || { new_lines >&2; fail "expected the line: $1"; }
+}
+
+# expect_lines PATTERN EXPECTED: the lines after the mark matching PATTERN are EXPECTED (one
+# per line), in order and nothing more.
+expect_lines() {
+	local pattern=$1 expected=$2 count
+	count=$(wc -l <<<"$expected")
+	has_matches() { [ "$(new_lines | grep -c -- "$pattern")" -ge "$count" ]; }
+	wait_until 5 has_matches || true
+	local got
+	got=$(new_lines | grep -- "$pattern" || true)
+	[ "$got" = "$expected" ] || { printf 'got:\n%s\nexpected:\n%s\n' "$got" "$expected" >&2; fail "wrong $pattern lines"; }
+}

@@ -26,7 +26,7 @@ probe_diagnose() {
 # viewable window, whose id lands in $probe_window.
 start_probe() {
 	probe_out=$work/probe.out
-	probe_mark=0
+	use_event_log "$probe_out"
 	: >"$probe_out"
 	"$bin/kit-probe" "$@" >"$probe_out" 2>"$work/probe.err" &
 	probe_pid=$!
@@ -34,36 +34,6 @@ start_probe() {
 	# A window manager that is still starting under load can take seconds to map it.
 	wait_until 20 probe_viewable || { probe_diagnose; fail "no kit-probe window on the screen"; }
 	probe_window=$(probe_window_id)
-}
-
-# mark: from here on, `saw` and `expect` look only at lines printed after this point.
-mark() {
-	probe_mark=$(wc -l <"$probe_out")
-}
-
-new_lines() {
-	tail -n +$((probe_mark + 1)) "$probe_out"
-}
-
-saw() {
-	new_lines | grep -qxF -- "$1"
-}
-
-# expect LINE: waits (with a deadline) for kit-probe to print exactly LINE after the mark.
-expect() {
-	wait_until 5 saw "$1" || { new_lines >&2; fail "expected the line: $1"; }
-}
-
-# expect_lines PATTERN EXPECTED: the lines after the mark matching PATTERN are EXPECTED (one
-# per line), in order and nothing more.
-expect_lines() {
-	local pattern=$1 expected=$2 count
-	count=$(wc -l <<<"$expected")
-	has_matches() { [ "$(new_lines | grep -c -- "$pattern")" -ge "$count" ]; }
-	wait_until 5 has_matches || true
-	local got
-	got=$(new_lines | grep -- "$pattern" || true)
-	[ "$got" = "$expected" ] || { printf 'got:\n%s\nexpected:\n%s\n' "$got" "$expected" >&2; fail "wrong $pattern lines"; }
 }
 
 probe_exited() {
