@@ -10,7 +10,9 @@ namespace kit {
 namespace {
 
 std::mutex sDefaultLock;
-std::unique_ptr<Display> sDefault;   // guarded by sDefaultLock
+// Never destroyed: threads that outlive main() (a window or menu still closing) may reach the
+// display while static objects are being torn down; the process's end closes the connection.
+std::unique_ptr<Display>& sDefault = *new std::unique_ptr<Display>();   // guarded by sDefaultLock
 bool sOpened = false;                // guarded by sDefaultLock: opening is tried once
 
 }  // namespace

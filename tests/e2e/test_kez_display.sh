@@ -6,10 +6,8 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
+use_private_folders
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME"
 user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
 
 # No server: one clear line, exit 1, no settings touched.

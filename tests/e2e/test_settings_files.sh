@@ -6,10 +6,8 @@ bin=$1
 . "$(dirname "$0")/lib.sh"
 start_xvfb
 
-work=$(mktemp -d)
+use_private_folders
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME"
 user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
 common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
 
