@@ -46,7 +46,8 @@ wait_until 10 has_lines "$work/b.out" 3 || fail "the second watcher receives not
 line=$(tail -n 1 "$work/a.out")
 field() { sed -n "s/.*| $1: \([-0-9.]*\) .*/\1/p" <<<"$line"; }
 cpus=$(grep -o 'CPU [0-9]*:' <<<"$line" | wc -l)
-[ "$cpus" -eq "$(nproc)" ] || fail "$cpus processors shown, nproc says $(nproc)"
+# Every processor of the machine, also when this test runs pinned to a few of them.
+[ "$cpus" -eq "$(nproc --all)" ] || fail "$cpus processors shown, nproc --all says $(nproc --all)"
 used_mb=$(field "Used memory")
 expected_mb=$(awk '/^MemTotal:/ {t=$2} /^MemAvailable:/ {a=$2} END {print (t-a)/1024}' /proc/meminfo)
 awk -v u="$used_mb" -v e="$expected_mb" 'BEGIN {d=u-e; if (d<0) d=-d; exit !(d <= 0.05*e + 64)}' \
