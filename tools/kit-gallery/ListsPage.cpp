@@ -14,7 +14,7 @@
 namespace {
 
 const char kAboutText[] =
-	"Kez shows what the machine is doing: processors, memory, the network and the disks, "
+	"Kez shows what the machine is doing: processors, memory, processes, threads and files, "
 	"each in a chart of its own.\n\n"
 	"Drag a chart out of the window to keep it on the desktop.\tTabs line up.";
 
