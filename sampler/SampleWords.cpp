@@ -27,3 +27,13 @@ std::unique_ptr<bigtime_t[]> ReadWordArray(const BMessage* message, const char* 
 	*count = whole;
 	return values;
 }
+
+const uint8* FindSampleBody(const BMessage* message, const char* name, size_t size)
+{
+	const void* data = nullptr;
+	ssize_t found = 0;
+	if (message == nullptr || message->FindData(name, B_RAW_TYPE, &data, &found) != B_OK
+		|| found != ssize_t(size))
+		return nullptr;
+	return static_cast<const uint8*>(data);
+}

@@ -29,6 +29,10 @@ status_t AddWordArray(BMessage* message, const char* name, const bigtime_t* valu
 std::unique_ptr<bigtime_t[]> ReadWordArray(const BMessage* message, const char* name,
 	int32* count);
 
+// The raw field `name` of a remote sample when it is exactly `size` bytes long, else null: a
+// body of any other length is not one this build can decode.
+const uint8* FindSampleBody(const BMessage* message, const char* name, size_t size);
+
 // Processor targets reach processor 1024 at most; more values from another process would
 // only cost memory.
 inline constexpr int32 kMaxReceivedCpus = 1025;

@@ -18,17 +18,13 @@ Sysinfo::Sysinfo(const BMessage* message)
 	BList(1),
 	isGhost(true)
 {
-	const void* data = nullptr;
-	ssize_t size = 0;
-	if (message == nullptr
-		|| message->FindData(kSysinfoBodyField, B_RAW_TYPE, &data, &size) != B_OK
-		|| size != ssize_t(kSysinfoBodySize)) {
+	const uint8* body = FindSampleBody(message, kSysinfoBodyField, kSysinfoBodySize);
+	if (body == nullptr) {
 		initStatus = B_BAD_DATA;
 		nodesToKeep = 0;
 		samplingDelay = 0;
 		return;
 	}
-	auto* body = static_cast<const uint8*>(data);
 	samplingDelay = Get<int64>(body, kSamplingDelay);
 	timeDeltaSum = Get<int64>(body, kTimeDeltaSum);
 	cpuTotalDeltaSum = Get<int64>(body, kCpuTotalDeltaSum);

@@ -21,15 +21,11 @@ SysinfoNode::SysinfoNode(int32 cpuCount)
 
 SysinfoNode::SysinfoNode(const BMessage* message)
 {
-	const void* data = nullptr;
-	ssize_t size = 0;
-	if (message == nullptr
-		|| message->FindData(kNodeBodyField, B_RAW_TYPE, &data, &size) != B_OK
-		|| size != ssize_t(kNodeBodySize)) {
+	const uint8* body = FindSampleBody(message, kNodeBodyField, kNodeBodySize);
+	if (body == nullptr) {
 		initStatus = B_BAD_DATA;
 		return;
 	}
-	auto* body = static_cast<const uint8*>(data);
 	time = Get<int64>(body, kTime);
 	timeDelta = Get<int64>(body, kTimeDelta);
 	cpuTotalDelta = Get<int64>(body, kCpuTotalDelta);
