@@ -39,8 +39,8 @@ bool ApplyVersionAnswer(int32 answer, BMessage* userSettings)
 	}
 }
 
-// Runs before the application loop: Go() waits on its own, and without a screen it answers -1,
-// which ends the program without writing anything.
+// Runs before the application loop: Go() waits on its own. Without a screen, or when a quit
+// signal comes while it waits, it answers -1, which ends the program without writing anything.
 int32 AskVersionQuestion()
 {
 	auto* alert = new BAlert(kVersionAlertTitle, kVersionAlertText, kVersionAlertButtons[0],

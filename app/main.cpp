@@ -8,8 +8,24 @@
 #include "app/Globals.h"
 #include "app/KezApp.h"
 #include "app/VersionCheck.h"
+#include "kit/app/QuitSignals.h"
 #include "kit/display/Display.h"
 #include "prefs/Preferences.h"
+
+namespace {
+
+// Writes the store and lets it go; false when its settings could not be saved (the store has
+// said why on stderr). A store that leaves its file alone was announced at start.
+bool SyncAndRelease(std::unique_ptr<Preferences>& store, Preferences*& global)
+{
+	status_t status = store->Sync();
+	global = nullptr;
+	bool saved = status == B_OK || store->LeavesFileAlone();
+	store.reset();
+	return saved;
+}
+
+}  // namespace
 
 int main()
 {
@@ -23,6 +39,9 @@ int main()
 				name);
 		return 1;
 	}
+	// Quit signals stay caught after the application object is gone, until both files are
+	// written: a second SIGTERM while quitting must not cut the save short.
+	kit::QuitSignals quitting;
 	auto app = std::make_unique<KezApp>();
 	auto common = std::make_unique<Preferences>(signature, true);
 	auto user = std::make_unique<Preferences>(signature, false);
@@ -43,11 +62,7 @@ int main()
 
 	prefs_user->SetString("Version", kKezVersion);
 
-	prefs_common->Sync();
-	prefs_common = nullptr;
-	common.reset();
-	prefs_user->Sync();
-	prefs_user = nullptr;
-	user.reset();
-	return 0;
+	bool saved = SyncAndRelease(common, prefs_common);
+	saved = SyncAndRelease(user, prefs_user) && saved;
+	return saved ? 0 : 1;
 }

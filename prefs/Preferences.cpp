@@ -1,14 +1,18 @@
 // The settings store: locating, loading, the setters and the backup protocol of Sync.
 //
-// The protocol guards against three ways of losing settings: a write cut off by a crash or a
-// full disk (the previous file stays as ".backup" until the new one is durable, and a start
-// that finds a damaged or missing file beside a backup loads the backup), two instances
-// writing at once (the lock is on the settings folder, which does not move during the write,
-// unlike the file that is renamed), and an older layout of an entry (the setters replace an
-// entry of another type or item size instead of failing on it forever).
+// The protocol guards against these ways of losing settings: a write cut off by a crash or a
+// full disk (the new file is written under a temporary name and only renamed into place once
+// it is on disk; the previous file waits as ".backup" meanwhile, and a start that finds a
+// damaged or missing file beside a backup loads the backup), two instances writing at once
+// (the lock is on the settings folder, which does not move during the write, unlike the file
+// that is renamed), a file that someone else is busy with or that cannot be read (never written
+// over), a link in the file's place (replaced, never written through), and an older layout of
+// an entry (the setters replace an entry of another type or item size instead of failing on
+// it forever).
 #include "prefs/Preferences.h"
 
-#include <string>
+#include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 
 #include "kit/kernel/OS.h"
@@ -24,14 +28,21 @@ namespace {
 
 constexpr uint32 kPrefsWhat = 'pref';
 constexpr int kLockAttempts = 6;               // 5 sleeps: about half a second in all
+// At start an earlier instance may still be writing, or a backup tool reading: worth a longer
+// wait, as nothing is on the screen yet and giving up means running on the defaults.
+constexpr int kStartLockAttempts = 30;         // about three seconds
 constexpr bigtime_t kLockRetryDelay = 100000;
+constexpr mode_t kFileMode = 0600;             // settings are nobody else's business
 const char* const kBackupSuffix = ".backup";
+const char* const kTemporarySuffix = ".new";
+const char* const kDamagedSuffix = ".damaged";
 
-// Takes the node's exclusive lock, retrying a few times; the last error if it never comes.
-status_t LockWithRetry(BNode* node)
+// Takes the node's exclusive lock, retrying `attempts` times in all; the last error if it never
+// comes.
+status_t LockWithRetry(BNode* node, int attempts)
 {
 	status_t status = B_ERROR;
-	for (int attempt = 0; attempt < kLockAttempts; attempt++) {
+	for (int attempt = 0; attempt < attempts; attempt++) {
 		if (attempt > 0)
 			snooze(kLockRetryDelay);
 		status = node->Lock();
@@ -58,6 +69,7 @@ std::string BaseName(const char* signature)
 // outlive the set.
 class SettingsLocks {
 public:
+	explicit SettingsLocks(int attempts) : fAttempts(attempts) {}
 	~SettingsLocks()
 	{
 		for (auto it = fHeld.rbegin(); it != fHeld.rend(); ++it)
@@ -74,16 +86,78 @@ public:
 	}
 	status_t Add(BNode* node)
 	{
-		status_t status = LockWithRetry(node);
+		status_t status = LockWithRetry(node, fAttempts);
 		if (status == B_OK)
 			fHeld.push_back(node);
 		return status;
 	}
 
 private:
+	int fAttempts;
 	BNode fFolder;
 	std::vector<BNode*> fHeld;   // not owned
 };
+
+// What is at a settings path, without following a link.
+enum class Kind { kMissing, kFile, kLink, kOther };
+
+Kind KindOf(const char* path)
+{
+	struct stat st;
+	if (BEntry(path, false).GetStat(&st) != B_OK)
+		return Kind::kMissing;
+	if (S_ISREG(st.st_mode))
+		return Kind::kFile;
+	return S_ISLNK(st.st_mode) ? Kind::kLink : Kind::kOther;
+}
+
+// Reads the settings file at `path` into `out`, with the folder already locked by the caller.
+// `damaged` tells a file whose bytes are no settings message from one that could not be read.
+// A folder, FIFO or device in the file's place is refused (B_BAD_TYPE) before a byte is read.
+status_t ReadSettings(const char* path, int lockAttempts, BMessage* out, bool* damaged)
+{
+	*damaged = false;
+	BFile file(path, B_READ_ONLY);   // opened without blocking; a folder is refused
+	status_t status = file.InitCheck();
+	if (status == B_IS_A_DIRECTORY)
+		status = B_BAD_TYPE;
+	struct stat st;
+	if (status == B_OK)
+		status = file.GetStat(&st);
+	if (status == B_OK && !S_ISREG(st.st_mode))
+		status = B_BAD_TYPE;
+	if (status == B_OK)
+		status = LockWithRetry(&file, lockAttempts);
+	if (status != B_OK)
+		return status;
+
+	if (st.st_size > B_MESSAGE_MAX_FLAT_SIZE) {
+		*damaged = true;
+		return B_BAD_DATA;
+	}
+	std::vector<char> bytes(size_t(st.st_size));
+	status = file.ReadExactly(bytes.data(), bytes.size());
+	if (status != B_OK)
+		return status;
+	BMessage loaded;
+	status = loaded.Unflatten(bytes.data(), ssize_t(bytes.size()));
+	if (status != B_OK) {
+		*damaged = true;
+		return status;
+	}
+	*out = loaded;
+	return B_OK;
+}
+
+// Why a settings file could not be read or written, for the one line on stderr.
+const char* Describe(status_t status)
+{
+	switch (status) {
+		case B_BUSY: return "locked by another program";
+		case B_BAD_TYPE: return "not a regular file";
+		default: return strerror_status(status);
+	}
+}
 
 }  // namespace
 
@@ -103,6 +177,7 @@ void Preferences::initialise(const char* signature, bool isCommon)
 
 	std::string name = BaseName(signature) + (common ? ".common" : ".user");
 	BPath folder;
+	// A folder made here is made private (0700); one that exists is the user's and is left be.
 	status_t status = find_directory(B_COMMON_SETTINGS_DIRECTORY, &folder, true);
 	BDirectory directory;
 	if (status == B_OK)
@@ -113,44 +188,108 @@ void Preferences::initialise(const char* signature, bool isCommon)
 	if (status == B_OK)
 		status = entry.GetRef(&ref);
 	initStatus = status;
-	if (initStatus != B_OK)
+	if (initStatus != B_OK) {
+		fprintf(stderr, "Kez: cannot use the settings folder for %s (%s); the settings will "
+			"not be saved\n", name.c_str(), strerror_status(initStatus));
 		return;
-
-	status = Revert();
-	// A missing or unreadable file beside a backup is a write that was cut off. A lock held
-	// by someone else says nothing about the file, so it does not count.
-	if (status != B_OK && status != B_BUSY)
-		LoadFromBackup();
+	}
+	LoadAtStart();
 }
 
-status_t Preferences::LoadFromBackup()
+std::string Preferences::PathOf(const char* suffix) const
 {
-	BPath backup(ref.directoryPath.c_str(), (std::string(ref.name) + kBackupSuffix).c_str());
-	BFile file(backup.Path(), B_READ_ONLY);
-	status_t status = file.InitCheck();
-	if (status == B_OK)
-		status = LoadFrom(&file);
-	if (status == B_OK)
+	return ref.directoryPath + "/" + ref.name + suffix;
+}
+
+void Preferences::Adopt(const BMessage& loaded)
+{
+	BAutolock access(fAccess);
+	BMessage::operator=(loaded);
+	what = kPrefsWhat;
+}
+
+void Preferences::LoadAtStart()
+{
+	SettingsLocks locks(kStartLockAttempts);
+	status_t status = locks.Take(ref.directoryPath, nullptr);
+	if (status != B_OK) {
+		LeaveFileAlone(Describe(status));
+		return;
+	}
+	BMessage loaded;
+	bool damaged = false;
+	status = ReadSettings(PathOf("").c_str(), kStartLockAttempts, &loaded, &damaged);
+	if (status == B_OK) {
+		Adopt(loaded);
+		return;
+	}
+	if (status != B_ENTRY_NOT_FOUND && !damaged) {
+		LeaveFileAlone(Describe(status));
+		return;
+	}
+
+	// A missing or damaged file beside a backup is a write that was cut off.
+	bool backupDamaged = false;
+	status_t backup = ReadSettings(PathOf(kBackupSuffix).c_str(), kStartLockAttempts, &loaded,
+		&backupDamaged);
+	if (backup == B_OK) {
+		Adopt(loaded);
 		fLoadedFromBackup = true;
-	return status;
+	} else if (backup != B_ENTRY_NOT_FOUND && backup != B_BAD_TYPE && !backupDamaged) {
+		// The backup may be the only good copy: nothing may replace it unseen.
+		LeaveFileAlone(Describe(backup));
+	} else if (damaged) {
+		KeepDamagedFile();
+	}
+}
+
+// The damaged file goes aside under a name of its own, replacing an older one there, so that
+// its settings can still be dug out by hand; the store starts empty.
+void Preferences::KeepDamagedFile()
+{
+	std::string path = PathOf("");
+	std::string kept = PathOf(kDamagedSuffix);
+	BEntry file(path.c_str(), false);
+	status_t status = file.Rename((std::string(ref.name) + kDamagedSuffix).c_str(), true);
+	if (status != B_OK) {
+		fprintf(stderr, "Kez: the settings file %s is damaged and cannot be kept aside (%s); "
+			"running on the defaults and leaving it as it is\n", path.c_str(),
+			strerror_status(status));
+		fLeaveFileAlone = true;
+		return;
+	}
+	BDirectory(ref.directoryPath.c_str()).Sync();
+	fprintf(stderr, "Kez: the settings file %s is damaged; it is kept as %s and the defaults "
+		"are used\n", path.c_str(), kept.c_str());
+}
+
+void Preferences::LeaveFileAlone(const char* why)
+{
+	fLeaveFileAlone = true;
+	fprintf(stderr, "Kez: cannot read the settings file %s (%s); running on the defaults and "
+		"leaving the file as it is\n", PathOf("").c_str(), why);
 }
 
 status_t Preferences::Revert()
 {
 	if (initStatus != B_OK)
 		return B_NO_INIT;
-	BFile file(&ref, B_READ_ONLY);
-	status_t status = file.InitCheck();
-	if (status != B_OK)
-		return status;
-	return LoadFrom(&file);
+	SettingsLocks locks(kLockAttempts);
+	status_t status = locks.Take(ref.directoryPath, nullptr);
+	BMessage loaded;
+	bool damaged = false;
+	if (status == B_OK)
+		status = ReadSettings(PathOf("").c_str(), kLockAttempts, &loaded, &damaged);
+	if (status == B_OK)
+		Adopt(loaded);
+	return status;
 }
 
 status_t Preferences::LoadFrom(BFile* file)
 {
 	if (initStatus != B_OK)
 		return B_NO_INIT;
-	SettingsLocks locks;
+	SettingsLocks locks(kLockAttempts);
 	status_t status = locks.Take(ref.directoryPath, file);
 	if (status != B_OK)
 		return status;
@@ -159,9 +298,7 @@ status_t Preferences::LoadFrom(BFile* file)
 	status = loaded.Unflatten(file);
 	if (status != B_OK)
 		return status;
-	BAutolock access(fAccess);
-	BMessage::operator=(loaded);
-	what = kPrefsWhat;
+	Adopt(loaded);
 	return B_OK;
 }
 
@@ -169,7 +306,7 @@ status_t Preferences::SaveTo(BFile* file)
 {
 	if (initStatus != B_OK)
 		return B_NO_INIT;
-	SettingsLocks locks;
+	SettingsLocks locks(kLockAttempts);
 	status_t status = locks.Take(ref.directoryPath, file);
 	if (status != B_OK)
 		return status;
@@ -181,50 +318,74 @@ status_t Preferences::Sync()
 {
 	if (initStatus != B_OK)
 		return B_NO_INIT;
+	if (fLeaveFileAlone)
+		return B_NOT_ALLOWED;   // said so when it was loaded
+	status_t status = Write();
+	if (status != B_OK) {
+		fprintf(stderr, "Kez: cannot save the settings to %s (%s); the previous file is "
+			"kept\n", PathOf("").c_str(), Describe(status));
+	}
+	return status;
+}
 
+status_t Preferences::Write()
+{
 	BNode current;
-	SettingsLocks locks;   // declared after `current`: it unlocks it before it closes
+	SettingsLocks locks(kLockAttempts);   // declared after `current`: unlocks it before it closes
 	status_t status = locks.Take(ref.directoryPath, nullptr);
 	if (status != B_OK)
 		return status;
-	BPath settingsPath(&ref);
-	std::string backupName = std::string(ref.name) + kBackupSuffix;
-	BPath backupPath(ref.directoryPath.c_str(), backupName.c_str());
+	std::string path = PathOf("");
+	std::string backupPath = PathOf(kBackupSuffix);
+	std::string temporaryPath = PathOf(kTemporarySuffix);
 
-	// Whoever holds the settings file itself locked also keeps us from writing it.
-	BEntry settings(settingsPath.Path(), false);
-	if (settings.Exists() && current.SetTo(settingsPath.Path()) == B_OK) {
-		status = locks.Add(&current);
+	// A link in the file's place is replaced like a file, never written through; anything
+	// else that is no file (a folder, a FIFO, a device) is not ours to replace or move.
+	Kind kind = KindOf(path.c_str());
+	if (kind == Kind::kOther)
+		return B_BAD_TYPE;
+	if (kind == Kind::kFile) {
+		// Whoever holds the settings file itself locked also keeps us from writing it.
+		status = current.SetTo(path.c_str());
+		if (status == B_OK)
+			status = locks.Add(&current);
 		if (status != B_OK)
 			return status;
 	}
 
-	bool backupMade = false;
-	BEntry backup(backupPath.Path(), false);
-	if (fLoadedFromBackup && backup.Exists()) {
-		// The backup holds the last good settings; the damaged file is simply overwritten.
-		backupMade = true;
-	} else if (settings.Exists()) {
-		backupMade = settings.Rename(backupName.c_str(), true) == B_OK;
-	}
+	status = WriteTemporary(temporaryPath.c_str());
+	if (status != B_OK)
+		return status;
 
-	status = WriteNewFile(settingsPath.Path());
-	BDirectory directory(ref.directoryPath.c_str());
-	if (status == B_OK) {
-		if (backupMade)
-			BEntry(backupPath.Path(), false).Remove();
-		fLoadedFromBackup = false;
-	} else if (backupMade) {
-		BEntry(backupPath.Path(), false).Rename(ref.name, true);
-	} else {
-		// There was no previous file: leave none rather than a partial one.
-		BEntry(settingsPath.Path(), false).Remove();
+	// The previous file waits as the backup until the new one is in place. After a start
+	// from the backup, the backup is the last good copy and the damaged file is not kept.
+	bool backupMade = false;
+	bool keepBackup = fLoadedFromBackup && KindOf(backupPath.c_str()) == Kind::kFile;
+	if (kind == Kind::kFile && !keepBackup && KindOf(backupPath.c_str()) != Kind::kOther) {
+		backupMade = BEntry(path.c_str(), false).Rename(
+			(std::string(ref.name) + kBackupSuffix).c_str(), true) == B_OK;
 	}
-	directory.Sync();
+	status = BEntry(temporaryPath.c_str(), false).Rename(ref.name, true);
+	BDirectory directory(ref.directoryPath.c_str());
+	if (status != B_OK) {
+		BEntry(temporaryPath.c_str(), false).Remove();
+		if (backupMade)
+			BEntry(backupPath.c_str(), false).Rename(ref.name, true);
+		directory.Sync();
+		return status;
+	}
+	// The new file's name must be on disk before the backup goes.
+	status = directory.Sync();
+	if (status == B_OK && (backupMade || keepBackup))
+		BEntry(backupPath.c_str(), false).Remove();
+	fLoadedFromBackup = false;
 	return status;
 }
 
-status_t Preferences::WriteNewFile(const char* path)
+// Writes the whole message to a new file at `path`, made private before a byte goes in and
+// never through a link (whatever is at `path` is stale: the folder is locked). A file that
+// could not be written whole is removed again.
+status_t Preferences::WriteTemporary(const char* path)
 {
 	// Flattening into memory first means the file sees one checked write of the whole message.
 	BMallocIO buffer;
@@ -236,8 +397,13 @@ status_t Preferences::WriteNewFile(const char* path)
 	if (status != B_OK)
 		return status;
 
-	BFile file(path, B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+	if (KindOf(path) != Kind::kMissing)
+		BEntry(path, false).Remove();
+	BFile file(path, B_READ_WRITE | B_FAIL_IF_EXISTS);
 	status = file.InitCheck();
+	if (status != B_OK)
+		return status;
+	status = file.SetPermissions(kFileMode);
 	if (status == B_OK)
 		status = file.WriteExactly(buffer.Buffer(), buffer.BufferLength());
 	if (status == B_OK)
@@ -245,8 +411,8 @@ status_t Preferences::WriteNewFile(const char* path)
 	status_t closeStatus = file.Close();
 	if (status == B_OK)
 		status = closeStatus;
-	if (status == B_OK)
-		status = BDirectory(ref.directoryPath.c_str()).Sync();
+	if (status != B_OK)
+		BEntry(path, false).Remove();
 	return status;
 }
 

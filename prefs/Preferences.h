@@ -3,14 +3,21 @@
 // message at any time and store entries with the replace-or-add setters below. Nothing
 // reaches the disk until Sync(), which the program calls once, at exit.
 //
-// Writing keeps the previous file as "<name>.backup" until the new one is known to be on
-// disk, under an exclusive lock on the settings folder, so a failed or cut-off write never
+// Writing goes to a temporary file in the settings folder that replaces the settings file by
+// rename once it is on disk; the previous file is kept as "<name>.backup" until then. All of
+// it runs under an exclusive lock on the settings folder, so a failed or cut-off write never
 // loses the settings and two instances quitting at once cannot interleave. A file that is
 // missing or damaged while a backup exists is a write that was cut off: the backup is loaded.
+// A damaged file without a backup is kept as "<name>.damaged" and the store starts empty. A
+// file that is there but cannot be read (locked by someone else past the wait, unreadable,
+// not a regular file) is never written over: the store starts empty and Sync leaves it alone.
+// Each of these is reported in one line on stderr, as is a failed Sync.
 //
 // The message itself has no lock; threads that share a store serialise their reads and
 // setter calls with Lock()/Unlock() (the setters take the lock themselves).
 #pragma once
+
+#include <string>
 
 #include "kit/app/Message.h"
 #include "kit/storage/Entry.h"
@@ -28,9 +35,12 @@ public:
 	status_t InitCheck() const { return initStatus; }
 
 	// Writes the message to its file with the backup protocol. B_OK, B_NO_INIT when the
-	// file was never located, or the error of the lock or the write (the previous file is
-	// then back under its name).
+	// file was never located, B_NOT_ALLOWED when the store leaves its file alone, or the
+	// error of the lock or the write (the previous file is then still under its name).
 	status_t Sync();
+	// True when the file was there at start but could not be read: Sync then never
+	// replaces it.
+	bool LeavesFileAlone() const { return fLeaveFileAlone; }
 	// Reloads the message from its file; on error the message keeps its content.
 	status_t Revert();
 	// Replaces the message by the content of `file` (at its current position), under the
@@ -61,8 +71,13 @@ public:
 
 private:
 	void initialise(const char* signature, bool common);
-	status_t LoadFromBackup();
-	status_t WriteNewFile(const char* path);
+	void LoadAtStart();
+	void KeepDamagedFile();
+	void LeaveFileAlone(const char* why);
+	void Adopt(const BMessage& loaded);
+	status_t Write();
+	status_t WriteTemporary(const char* path);
+	std::string PathOf(const char* suffix) const;
 
 	entry_ref ref;
 	status_t initStatus = B_NO_INIT;
@@ -71,5 +86,6 @@ private:
 	// Set when the settings came from the backup: the backup then holds the last good
 	// settings and must not be replaced by the damaged file at the next Sync.
 	bool fLoadedFromBackup = false;
+	bool fLeaveFileAlone = false;
 	BLocker fAccess{"Preferences access"};
 };

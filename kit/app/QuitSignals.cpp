@@ -1,6 +1,7 @@
 // The self-pipe: the handler writes a byte (async-signal-safe), the loop reads it.
 #include "kit/app/QuitSignals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <iterator>
@@ -11,10 +12,13 @@ namespace kit {
 namespace {
 
 volatile sig_atomic_t sWriteFd = -1;
+std::atomic<int> sReceived{0};   // lock-free, so the handler may touch it
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnQuitSignal(int)
 {
 	int savedErrno = errno;
+	sReceived.fetch_add(1, std::memory_order_relaxed);
 	int fd = sWriteFd;
 	if (fd >= 0) {
 		char byte = 'q';
@@ -32,6 +36,7 @@ QuitSignals::QuitSignals()
 		return;
 	fRead.Reset(fds[0]);
 	fWrite.Reset(fds[1]);
+	fPreviousWriteFd = sWriteFd;
 	sWriteFd = fWrite.Get();
 
 	struct sigaction action = {};
@@ -48,7 +53,12 @@ QuitSignals::~QuitSignals()
 		return;
 	for (size_t i = 0; i < std::size(kSignals); i++)
 		sigaction(kSignals[i], &fPrevious[i], nullptr);
-	sWriteFd = -1;
+	sWriteFd = fPreviousWriteFd;
+}
+
+int QuitSignals::Received()
+{
+	return sReceived.load(std::memory_order_relaxed);
 }
 
 bool QuitSignals::Drain()

@@ -3,8 +3,10 @@
 // normal way (QuitRequested in the application's thread). The signal handler only writes
 // one byte; it works whichever thread the kernel picks for the signal.
 //
-// One instance per process (the application's); the previous handlers come back when it
-// is destroyed.
+// Instances nest: the newest one gets the signals, and destroying it hands them back to the
+// one before it (or to the handlers that were there before any). Destroy them in the reverse
+// order of their making. A program that must not die of a quit signal after its application
+// object is gone (while it writes its settings) keeps one of its own around the application.
 #pragma once
 
 #include <csignal>
@@ -27,11 +29,16 @@ public:
 	// Empties the pipe; true when at least one signal had come.
 	bool Drain();
 
+	// How many quit signals any instance has caught since the process started: for a wait
+	// that runs outside every loop (an alert before the application runs) to notice one.
+	static int Received();
+
 private:
 	static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 	FileDescriptor fRead;
 	FileDescriptor fWrite;
+	int fPreviousWriteFd = -1;
 	struct sigaction fPrevious[3] = {};
 };
 

@@ -12,6 +12,8 @@
 #include <strings.h>
 
 #include "kit/app/Message.h"
+#include "kit/app/Messenger.h"
+#include "kit/app/QuitSignals.h"
 #include "kit/display/Display.h"
 #include "kit/interface/AlertView.h"
 #include "kit/interface/Button.h"
@@ -35,6 +37,7 @@ struct AlertAnswer {
 namespace {
 
 constexpr uint32 kMsgButton = '_ABT';
+constexpr uint32 kMsgQuitSignal = '_AQS';   // a quit signal came while Go() waited
 constexpr float kMargin = 10;
 constexpr float kButtonGap = 10;
 constexpr float kOffsetGap = 30;       // the set-apart first button of B_OFFSET_SPACING
@@ -154,6 +157,10 @@ void BAlert::Layout(button_width width, button_spacing spacing)
 
 void BAlert::MessageReceived(BMessage* message)
 {
+	if (message->what == kMsgQuitSignal) {
+		Answer(-1);
+		return;
+	}
 	if (message->what != kMsgButton) {
 		BWindow::MessageReceived(message);
 		return;
@@ -234,19 +241,27 @@ int32 BAlert::Go()
 	}
 	auto answer = std::make_shared<kit::AlertAnswer>();
 	fAnswer = answer;
+	BMessenger self(this);
+	int signalsBefore = kit::QuitSignals::Received();
 	Show();
-	// From here on the alert may be gone: only `answer` is touched.
+	// From here on the alert may be gone: only `answer` and `self` are touched.
 	auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr)));
+	bool quitAsked = false;
 	std::unique_lock<std::mutex> lock(answer->mutex);
 	while (!answer->done) {
-		if (caller == nullptr) {
-			answer->condition.wait(lock);
-			continue;
+		// The wait wakes now and then: a quit signal cannot notify the condition itself.
+		answer->condition.wait_for(lock, std::chrono::milliseconds(50));
+		if (answer->done)
+			break;
+		lock.unlock();
+		// The user asked the program to quit (SIGTERM, Ctrl-C): the alert goes unanswered,
+		// also when it waits before the application's loop runs and could hear it.
+		if (!quitAsked && kit::QuitSignals::Received() != signalsBefore) {
+			quitAsked = self.SendMessage(kMsgQuitSignal) == B_OK;
 		}
 		// A window that waits still redraws itself (it is locked by this thread).
-		answer->condition.wait_for(lock, std::chrono::milliseconds(50));
-		lock.unlock();
-		caller->UpdateIfNeeded();
+		if (caller != nullptr)
+			caller->UpdateIfNeeded();
 		lock.lock();
 	}
 	return answer->value;

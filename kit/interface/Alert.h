@@ -56,7 +56,9 @@ public:
 	bool QuitRequested() override;
 
 	// Shows the alert and waits: the index of the pressed button, or -1 if the alert could
-	// not be shown or went away unanswered. The alert is quitting by then: do not touch it.
+	// not be shown or went away unanswered. A quit signal (SIGTERM, SIGINT, SIGHUP caught by
+	// the application) while it waits takes the alert away unanswered. The alert is
+	// quitting by then: do not touch it.
 	int32 Go();
 	// Shows the alert and returns B_OK at once. Takes ownership of `invoker` (may be null):
 	// when a button is pressed, a copy of its message with "which" (int32, the index) is sent.

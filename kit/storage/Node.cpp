@@ -196,6 +196,13 @@ status_t BNode::GetStat(struct stat* st) const
 	return fstat(fFd.Get(), st) == 0 ? B_OK : status_from_errno(errno);
 }
 
+status_t BNode::SetPermissions(mode_t permissions)
+{
+	if (fStatus != B_OK)
+		return fStatus;
+	return fchmod(fFd.Get(), permissions & 07777) == 0 ? B_OK : status_from_errno(errno);
+}
+
 ssize_t BNode::ReadAttr(const char* name, type_code type, off_t offset, void* buffer,
 	size_t size) const
 {

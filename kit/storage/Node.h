@@ -52,6 +52,8 @@ public:
 	// Flushes the node's data and metadata to the disk (fsync).
 	status_t Sync();
 	status_t GetStat(struct stat* st) const;
+	// Sets the node's permission bits (fchmod); the rest of `permissions` is ignored.
+	status_t SetPermissions(mode_t permissions);
 
 	// Attributes. ReadAttr copies up to `size` bytes from `offset` of the value and returns the
 	// count; a `type` other than B_ANY_TYPE must match the stored one (B_BAD_TYPE).

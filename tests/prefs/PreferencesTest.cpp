@@ -1,19 +1,25 @@
 // The settings store against real files in a temporary settings folder: naming, the backup
-// protocol, locks held by another process, cut-off writes, and the setters' replace-or-add.
+// protocol, locks held by another process (at start and at Sync), cut-off writes, damaged
+// files, links and other things in the file's place, permissions, and the setters'
+// replace-or-add.
 #include "prefs/Preferences.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -60,10 +66,12 @@ std::set<std::string> Names(const fs::path& folder)
 	return names;
 }
 
-// Runs `lockPath` locked with flock in a child process until the returned guard ends it.
+// Holds `lockPath` locked with flock in a child process: until the guard ends, or for
+// `holdFor` after the lock was taken when that is given.
 class ForeignLock {
 public:
-	explicit ForeignLock(const fs::path& lockPath)
+	explicit ForeignLock(const fs::path& lockPath,
+		std::chrono::milliseconds holdFor = std::chrono::milliseconds(0))
 	{
 		int ready[2];
 		EXPECT_EQ(pipe(ready), 0);
@@ -73,6 +81,10 @@ public:
 			bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
 			char byte = locked ? 1 : 0;
 			(void)!write(ready[1], &byte, 1);
+			if (holdFor.count() > 0) {
+				usleep(useconds_t(holdFor.count() * 1000));
+				_exit(0);   // the lock goes with the process
+			}
 			pause();
 			_exit(0);
 		}
@@ -92,11 +104,39 @@ private:
 	pid_t fChild = -1;
 };
 
+// Runs `body` in a child process and returns its exit status; -1 if it did not end within
+// `seconds` (it is killed): what may block for ever runs here.
+int RunInChild(const std::function<int()>& body, int seconds = 20)
+{
+	pid_t child = fork();
+	if (child == 0)
+		_exit(body());
+	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+	int status = 0;
+	while (waitpid(child, &status, WNOHANG) == 0) {
+		if (std::chrono::steady_clock::now() > deadline) {
+			kill(child, SIGKILL);
+			waitpid(child, nullptr, 0);
+			return -1;
+		}
+		usleep(10000);
+	}
+	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t ModeOf(const fs::path& path)
+{
+	struct stat st = {};
+	EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+	return st.st_mode & 07777;
+}
+
 class PreferencesTest : public ::testing::Test {
 protected:
 	fs::path Folder() const { return fTemp.Path(); }
 	fs::path UserFile() const { return Folder() / "x-vnd.ovu-Kez.user"; }
 	fs::path UserBackup() const { return Folder() / "x-vnd.ovu-Kez.user.backup"; }
+	fs::path UserDamaged() const { return Folder() / "x-vnd.ovu-Kez.user.damaged"; }
 
 	TempDir fTemp;
 	ScopedEnv fEnv{"XDG_CONFIG_HOME", fTemp.Path().c_str()};
@@ -141,8 +181,49 @@ TEST_F(PreferencesTest, LockedFileOrFolderMakesSyncFailAndKeepsThePreviousFile)
 		ForeignLock lock(locked);
 		EXPECT_EQ(user.Sync(), B_BUSY) << locked;
 		EXPECT_EQ(ReadFile(UserFile()), before);
-		EXPECT_FALSE(fs::exists(UserBackup()));
+		EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 	}
+}
+
+// Sync tries six times, 100 ms apart: a lock given up after a quarter of a second is waited
+// out (fewer or quicker attempts would give up first).
+TEST_F(PreferencesTest, SyncWaitsOutALockHeldBriefly)
+{
+	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	for (const fs::path& locked : {UserFile(), Folder()}) {
+		Preferences user(kSignature, false);
+		user.SetString("Version", locked.c_str());
+		ForeignLock lock(locked, std::chrono::milliseconds(250));
+		EXPECT_EQ(user.Sync(), B_OK) << locked;
+		EXPECT_STREQ(Preferences(kSignature, false).GetString("Version", ""), locked.c_str());
+	}
+}
+
+// At start an earlier instance may still be writing: a second is waited out. A lock held past
+// the wait leaves the store empty, and then its Sync must not put the defaults in the place
+// of settings it never read, also once the lock is gone.
+TEST_F(PreferencesTest, AStartWaitsForTheLockAndNeverWritesOverWhatItCouldNotRead)
+{
+	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	const std::string before = ReadFile(UserFile());
+	{
+		ForeignLock lock(Folder(), std::chrono::seconds(1));
+		Preferences user(kSignature, false);
+		EXPECT_STREQ(user.GetString("Version", ""), "old");
+		EXPECT_FALSE(user.LeavesFileAlone());
+	}
+
+	std::unique_ptr<Preferences> user;
+	{
+		ForeignLock lock(UserFile());
+		user = std::make_unique<Preferences>(kSignature, false);
+	}
+	EXPECT_TRUE(user->IsEmpty());
+	EXPECT_TRUE(user->LeavesFileAlone());
+	user->SetString("Version", "defaults");
+	EXPECT_EQ(user->Sync(), B_NOT_ALLOWED);
+	EXPECT_EQ(ReadFile(UserFile()), before);
+	EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 }
 
 TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
@@ -170,35 +251,175 @@ TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 	EXPECT_STREQ(user.GetString("Version", ""), "from backup");
 }
 
-TEST_F(PreferencesTest, DamagedFileWithoutBackupGivesEmptySettings)
+// With no backup to fall back on, a damaged file goes aside as ".damaged" (the newest one
+// wins) and the store starts empty; the next Sync writes a fresh file beside it.
+TEST_F(PreferencesTest, DamagedFileWithoutBackupIsKeptAsideAndTheStoreStartsEmpty)
 {
-	WriteFile(UserFile(), "not a message at all");
-	Preferences user(kSignature, false);
-	EXPECT_TRUE(user.IsEmpty());
-	EXPECT_EQ(ReadFile(UserFile()), "not a message at all");
+	const std::string good = Flat(SettingsWith("good"));
+	for (const std::string& bytes : {std::string("not a message at all"),
+			good.substr(0, good.size() - 1)}) {
+		WriteFile(UserFile(), bytes);
+		Preferences user(kSignature, false);
+		EXPECT_TRUE(user.IsEmpty());
+		EXPECT_FALSE(user.LeavesFileAlone());
+		EXPECT_EQ(ReadFile(UserDamaged()), bytes);
+		EXPECT_FALSE(fs::exists(UserFile()));
+		user.SetString("Version", "fresh");
+		ASSERT_EQ(user.Sync(), B_OK);
+		EXPECT_EQ(ReadFile(UserDamaged()), bytes);
+		EXPECT_EQ(Names(Folder()),
+			(std::set<std::string>{"x-vnd.ovu-Kez.user", "x-vnd.ovu-Kez.user.damaged"}));
+	}
 }
 
-TEST_F(PreferencesTest, CutOffWriteRestoresThePreviousFile)
+// A write that fails part way (a full disk here) leaves the folder as it was: the previous
+// file, or none, and no partial file. Also when the backup's name is taken and the previous
+// file cannot wait there.
+TEST_F(PreferencesTest, FailedWriteKeepsThePreviousFileAndLeavesNoPartialOne)
 {
-	WriteFile(UserFile(), Flat(SettingsWith("old")));
-	const std::string before = ReadFile(UserFile());
+	const std::string before = Flat(SettingsWith("old"));
+	struct Case {
+		const char* name;
+		bool previous;
+		bool backupNameTaken;
+	};
+	const Case cases[] = {
+		{"previous file", true, false},
+		{"no previous file", false, false},
+		{"backup name taken by a folder", true, true},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		fs::remove_all(UserFile());
+		fs::remove_all(UserBackup());
+		if (test.previous)
+			WriteFile(UserFile(), before);
+		if (test.backupNameTaken)
+			fs::create_directory(UserBackup());
+		const std::set<std::string> names = Names(Folder());
 
-	// A child process whose files may not grow past a few bytes: the write comes up short.
-	pid_t child = fork();
-	if (child == 0) {
-		signal(SIGXFSZ, SIG_IGN);
-		Preferences user(kSignature, false);
-		user.SetString("Padding", std::string(4096, 'x').c_str());
-		rlimit limit = {64, 64};
-		setrlimit(RLIMIT_FSIZE, &limit);
-		_exit(user.Sync() == B_OK ? 1 : 0);
+		// A child process whose files may not grow past a few bytes: the write comes up short.
+		int status = RunInChild([] {
+			signal(SIGXFSZ, SIG_IGN);
+			Preferences user(kSignature, false);
+			user.SetString("Padding", std::string(4096, 'x').c_str());
+			rlimit limit = {64, 64};
+			setrlimit(RLIMIT_FSIZE, &limit);
+			return user.Sync() == B_OK ? 1 : 0;
+		});
+		EXPECT_EQ(status, 0) << "Sync reported a short write as success";
+		EXPECT_EQ(Names(Folder()), names);
+		if (test.previous)
+			EXPECT_EQ(ReadFile(UserFile()), before);
 	}
-	int status = 0;
-	waitpid(child, &status, 0);
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(WEXITSTATUS(status), 0) << "Sync reported a short write as success";
-	EXPECT_EQ(ReadFile(UserFile()), before);
-	EXPECT_FALSE(fs::exists(UserBackup()));
+}
+
+// A link in the file's place is read through, but replaced by the new file at Sync: the link's
+// target is never written, whatever else is in the way.
+TEST_F(PreferencesTest, ALinkInTheFilesPlaceIsReplacedNeverWrittenThrough)
+{
+	const fs::path target = Folder() / "elsewhere" / "target";
+	fs::create_directory(target.parent_path());
+	const std::string theirs = Flat(SettingsWith("theirs"));
+	struct Case {
+		const char* name;
+		bool targetExists;
+		fs::path link;   // the settings file itself, or the temporary file a crash left
+		bool backupNameTaken;
+	};
+	const fs::path stale = Folder() / "x-vnd.ovu-Kez.user.new";
+	const Case cases[] = {
+		{"link to a file", true, UserFile(), false},
+		{"dangling link", false, UserFile(), false},
+		{"link, backup name taken", true, UserFile(), true},
+		{"dangling link, backup name taken", false, UserFile(), true},
+		{"stale temporary link", true, stale, false},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		fs::remove_all(UserFile());
+		fs::remove_all(UserBackup());
+		fs::remove_all(target);
+		if (test.targetExists)
+			WriteFile(target, theirs);
+		fs::create_symlink(target, test.link);
+		if (test.backupNameTaken)
+			fs::create_directory(UserBackup());
+
+		Preferences user(kSignature, false);
+		if (test.link == UserFile())
+			EXPECT_STREQ(user.GetString("Version", ""), test.targetExists ? "theirs" : "");
+		user.SetString("Version", "mine");
+		EXPECT_EQ(user.Sync(), B_OK);
+		if (test.targetExists)
+			EXPECT_EQ(ReadFile(target), theirs);
+		else
+			EXPECT_FALSE(fs::exists(target));
+		EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(UserFile())));
+		EXPECT_STREQ(Preferences(kSignature, false).GetString("Version", ""), "mine");
+		EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+	}
+}
+
+// A folder, a FIFO or a device where the file should be: the store starts empty without
+// blocking on it, and Sync neither replaces it nor moves it to the backup's name.
+TEST_F(PreferencesTest, AFolderFifoOrDeviceInTheFilesPlaceIsRefused)
+{
+	struct Case {
+		const char* name;
+		std::function<void(const fs::path&)> make;
+	};
+	const Case cases[] = {
+		{"folder", [](const fs::path& p) {
+			fs::create_directory(p);
+			WriteFile(p / "inside", "x");
+		}},
+		{"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+		{"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		fs::remove_all(UserFile());
+		test.make(UserFile());
+		const auto type = fs::symlink_status(UserFile()).type();
+		const std::set<std::string> names = Names(Folder());
+
+		int status = RunInChild([] {
+			Preferences user(kSignature, false);
+			if (!user.IsEmpty() || !user.LeavesFileAlone())
+				return 1;
+			user.SetString("Version", "mine");
+			return user.Sync() == B_NOT_ALLOWED ? 0 : 2;
+		});
+		EXPECT_EQ(status, 0) << "-1: blocked on it";
+		EXPECT_EQ(fs::symlink_status(UserFile()).type(), type);
+		EXPECT_EQ(Names(Folder()), names);
+	}
+}
+
+// Settings files are the user's alone, whatever the umask and whatever mode an older file had;
+// a settings folder that Kez makes is private too, but one that exists is left as it is.
+TEST_F(PreferencesTest, FilesArePrivateAndSoIsAFolderMadeForThem)
+{
+	mode_t oldMask = umask(0);
+	fs::permissions(Folder(), fs::perms(0755));
+	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	fs::permissions(UserFile(), fs::perms(0644));
+	Preferences user(kSignature, false);
+	ASSERT_EQ(user.Sync(), B_OK);
+	EXPECT_EQ(ModeOf(UserFile()), mode_t(0600));
+	EXPECT_EQ(ModeOf(Folder()), mode_t(0755));
+
+	const fs::path made = Folder() / "home" / "config";
+	{
+		ScopedEnv elsewhere("XDG_CONFIG_HOME", made.c_str());
+		Preferences common(kSignature, true);
+		ASSERT_EQ(common.Sync(), B_OK);
+	}
+	umask(oldMask);
+	EXPECT_EQ(ModeOf(made), mode_t(0700));
+	EXPECT_EQ(ModeOf(made.parent_path()), mode_t(0700));
+	EXPECT_EQ(ModeOf(made / "x-vnd.ovu-Kez.common"), mode_t(0600));
 }
 
 TEST_F(PreferencesTest, UnlocatedStoreTouchesNothing)

@@ -2,10 +2,12 @@
 // thread and returns the pressed button's index (clicks and keys injected from another
 // thread), Go(invoker) answers by message, the button width and spacing modes, placement, and
 // the text wrapping.
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kit/app/QuitSignals.h"
 #include "kit/interface/Alert.h"
 #include "kit/interface/AlertView.h"
 #include "kit/interface/Button.h"
@@ -114,6 +116,18 @@ TEST_F(AlertTest, EnterAnswersTheLastButtonAndEscapeTheCancelButton)
 	std::thread typist = Answer("shortcut", [&](DisplayWindowId id) { fDisplay->InjectKey(id, "Q"); });
 	EXPECT_EQ(alert->Go(), 0);
 	typist.join();
+}
+
+// Before any loop runs, a quit signal still reaches a waiting Go(): the alert goes unanswered
+// and the signal stays for the application's loop to see.
+TEST_F(AlertTest, AQuitSignalTakesAWaitingAlertAwayUnanswered)
+{
+	kit::QuitSignals signals;
+	BAlert* alert = MakeAlert("signalled");
+	std::thread killer = Answer("signalled", [](DisplayWindowId) { kill(getpid(), SIGTERM); });
+	EXPECT_EQ(alert->Go(), -1);
+	killer.join();
+	EXPECT_TRUE(signals.Drain());
 }
 
 TEST_F(AlertTest, GoWithAnInvokerReturnsAtOnceAndSendsTheAnswer)
