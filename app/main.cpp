@@ -39,9 +39,11 @@ int main()
 				name);
 		return 1;
 	}
-	// Quit signals stay caught after the application object is gone, until both files are
-	// written: a second SIGTERM while quitting must not cut the save short.
-	kit::QuitSignals quitting;
+	// Quit signals stay caught after the application object is gone, up to the end of the
+	// process: a second SIGTERM while Kez quits must neither cut the save short nor turn the
+	// clean exit after it into a kill. Never deleted, as it must outlive main().
+	static const auto* const quitting = new kit::QuitSignals;
+	(void)quitting;
 	auto app = std::make_unique<KezApp>();
 	auto common = std::make_unique<Preferences>(signature, true);
 	auto user = std::make_unique<Preferences>(signature, false);

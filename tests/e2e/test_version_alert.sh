@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # User settings of an older release ("Version" 0.2.0) make Kez ask what to do before it starts.
-# "Quit" ends at once with status 0 and both files untouched; "Use defaults" replaces the user
-# settings (written at exit with the new version); "Load" (Enter, the default button) keeps them.
+# "Quit" ends at once with status 0 and both files untouched, as does SIGTERM while the alert
+# waits; "Use defaults" replaces the user settings (written at exit with the new version); "Load"
+# (Enter, the default button) keeps them.
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
@@ -41,6 +42,13 @@ click() {
 	xdotool mousemove --window "$alert" "$1" "$2" click 1
 }
 
+# True once Kez has ended (a zombie, or gone once the shell has reaped it).
+kez_gone() {
+	local state=Z
+	read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" || true
+	[ "$state" = Z ]
+}
+
 stop_kez() {
 	stop_kez_with_sigterm "$pid"
 	pid=
@@ -60,6 +68,19 @@ pid=
 cmp -s "$user" "$work/old.user" || fail "Quit changed the user settings"
 cmp -s "$common" "$work/old.common" || fail "Quit changed the common settings"
 ls "$XDG_CONFIG_HOME" | grep -q '\.backup$' && fail "Quit left a backup file"
+
+# SIGTERM while the alert waits: Kez quits as with "Quit".
+fresh_settings
+start_kez
+kill -TERM "$pid"
+wait_until 10 kez_gone || fail "Kez did not quit on SIGTERM while the alert showed"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "SIGTERM during the alert ended Kez with status $status"
+cmp -s "$user" "$work/old.user" || fail "SIGTERM during the alert changed the user settings"
+cmp -s "$common" "$work/old.common" || fail "SIGTERM during the alert changed the common settings"
+ls "$XDG_CONFIG_HOME" | grep -qv '^x-vnd\.ovu-Kez\.\(user\|common\)$' && fail "SIGTERM during the alert left files"
 
 # Load (Enter): the old settings are kept and written back with the new version.
 fresh_settings
