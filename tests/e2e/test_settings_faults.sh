@@ -70,11 +70,12 @@ holder=$!
 wait_until 10 test -e "$work/locked" || fail "could not lock the settings folder"
 start_kez
 wait_until 20 stderr_has 2 "locked by another program" || { cat "$work/err" >&2; fail "Kez did not say the settings are locked"; }
-stop_kez
-[ "$status" -eq 0 ] || fail "locked folder: Kez exited with $status"
+# The lock is gone by the time Kez quits: nothing keeps it from writing but its own rule.
 kill "$holder"
 wait "$holder" 2>/dev/null || true
 holder=
+stop_kez
+[ "$status" -eq 0 ] || fail "locked folder: Kez exited with $status"
 stderr_says 1 "$user (locked by another program)"
 stderr_says 1 "$common (locked by another program)"
 files_unchanged "locked folder"

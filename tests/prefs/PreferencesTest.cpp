@@ -395,6 +395,16 @@ TEST_F(PreferencesTest, AFolderFifoOrDeviceInTheFilesPlaceIsRefused)
 		EXPECT_EQ(fs::symlink_status(UserFile()).type(), type);
 		EXPECT_EQ(Names(Folder()), names);
 	}
+
+	// Also when it takes the file's place while Kez runs.
+	fs::remove_all(UserFile());
+	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	Preferences user(kSignature, false);
+	fs::remove(UserFile());
+	ASSERT_EQ(mkfifo(UserFile().c_str(), 0600), 0);
+	EXPECT_EQ(user.Sync(), B_BAD_TYPE);
+	EXPECT_EQ(fs::symlink_status(UserFile()).type(), fs::file_type::fifo);
+	EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 }
 
 // Settings files are the user's alone, whatever the umask and whatever mode an older file had;
