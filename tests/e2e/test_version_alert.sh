@@ -57,30 +57,31 @@ stop_kez() {
 # The buttons sit on one row 10 pixels above the bottom: "Quit" set apart at the left, after
 # the icon column; "Use defaults" left of "Load" at the right.
 
+# expect_quit_untouched HOW: Kez ends soon with status 0 and both files as they were.
+expect_quit_untouched() {
+	wait_until 10 kez_gone || fail "$1 did not end Kez"
+	status=0
+	wait "$pid" || status=$?
+	pid=
+	[ "$status" -eq 0 ] || fail "$1 ended Kez with status $status"
+	cmp -s "$user" "$work/old.user" || fail "$1 changed the user settings"
+	cmp -s "$common" "$work/old.common" || fail "$1 changed the common settings"
+	if ls "$XDG_CONFIG_HOME" | grep -qv '^x-vnd\.ovu-Kez\.\(user\|common\)$'; then
+		fail "$1 left files beside the settings"
+	fi
+}
+
 # Quit: status 0, nothing written.
 fresh_settings
 start_kez
 click 80 $((HEIGHT - 22))
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "Quit ended Kez with status $status"
-cmp -s "$user" "$work/old.user" || fail "Quit changed the user settings"
-cmp -s "$common" "$work/old.common" || fail "Quit changed the common settings"
-ls "$XDG_CONFIG_HOME" | grep -q '\.backup$' && fail "Quit left a backup file"
+expect_quit_untouched "Quit"
 
 # SIGTERM while the alert waits: Kez quits as with "Quit".
 fresh_settings
 start_kez
 kill -TERM "$pid"
-wait_until 10 kez_gone || fail "Kez did not quit on SIGTERM while the alert showed"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "SIGTERM during the alert ended Kez with status $status"
-cmp -s "$user" "$work/old.user" || fail "SIGTERM during the alert changed the user settings"
-cmp -s "$common" "$work/old.common" || fail "SIGTERM during the alert changed the common settings"
-ls "$XDG_CONFIG_HOME" | grep -qv '^x-vnd\.ovu-Kez\.\(user\|common\)$' && fail "SIGTERM during the alert left files"
+expect_quit_untouched "SIGTERM during the alert"
 
 # Load (Enter): the old settings are kept and written back with the new version.
 fresh_settings
