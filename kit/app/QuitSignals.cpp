@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <iterator>
+#include <poll.h>
 #include <unistd.h>
 
 namespace kit {
@@ -14,6 +15,7 @@ namespace {
 volatile sig_atomic_t sWriteFd = -1;
 std::atomic<int> sReceived{0};   // lock-free, so the handler may touch it
 static_assert(std::atomic<int>::is_always_lock_free);
+int sReadFd = -1;   // the newest instance's; never touched by the handler
 
 void OnQuitSignal(int)
 {
@@ -37,7 +39,9 @@ QuitSignals::QuitSignals()
 	fRead.Reset(fds[0]);
 	fWrite.Reset(fds[1]);
 	fPreviousWriteFd = sWriteFd;
+	fPreviousReadFd = sReadFd;
 	sWriteFd = fWrite.Get();
+	sReadFd = fRead.Get();
 
 	struct sigaction action = {};
 	action.sa_handler = OnQuitSignal;
@@ -45,6 +49,15 @@ QuitSignals::QuitSignals()
 	action.sa_flags = SA_RESTART;
 	for (size_t i = 0; i < std::size(kSignals); i++)
 		sigaction(kSignals[i], &action, &fPrevious[i]);
+
+	// A signal that the instance before caught and nobody has read yet asked the program to
+	// quit: this instance is the one listened to now, so it hears it too. Looked at after the
+	// switch above, so that a signal at any moment reaches one of the two pipes in time.
+	pollfd previous = {fPreviousReadFd, POLLIN, 0};
+	if (fPreviousReadFd >= 0 && poll(&previous, 1, 0) > 0 && (previous.revents & POLLIN)) {
+		char byte = 'q';
+		[[maybe_unused]] ssize_t written = write(fWrite.Get(), &byte, 1);
+	}
 }
 
 QuitSignals::~QuitSignals()
@@ -54,6 +67,7 @@ QuitSignals::~QuitSignals()
 	for (size_t i = 0; i < std::size(kSignals); i++)
 		sigaction(kSignals[i], &fPrevious[i], nullptr);
 	sWriteFd = fPreviousWriteFd;
+	sReadFd = fPreviousReadFd;
 }
 
 int QuitSignals::Received()

@@ -3,9 +3,9 @@
 // normal way (QuitRequested in the application's thread). The signal handler only writes
 // one byte; it works whichever thread the kernel picks for the signal.
 //
-// Instances nest: the newest one gets the signals, and destroying it hands them back to the
-// one before it (or to the handlers that were there before any). Destroy them in the reverse
-// order of their making. A program that must not die of a quit signal after its application
+// Instances nest: the newest one gets the signals (also one that the instance before it caught
+// and nobody has read yet), and destroying it hands them back to the one before it (or to the
+// handlers that were there before any). Destroy them in the reverse order of their making. A program that must not die of a quit signal after its application
 // object is gone (while it writes its settings) keeps one of its own around the application.
 #pragma once
 
@@ -39,6 +39,7 @@ private:
 	FileDescriptor fRead;
 	FileDescriptor fWrite;
 	int fPreviousWriteFd = -1;
+	int fPreviousReadFd = -1;
 	struct sigaction fPrevious[3] = {};
 };
 

@@ -1,5 +1,6 @@
-// Quit signals caught by nested QuitSignals: the newest instance hears them, and when it goes
-// the one before takes over, so a program never dies of a quit signal between the two.
+// Quit signals caught by nested QuitSignals: the newest instance hears them (also one that came
+// just before it), and when it goes the one before takes over, so a program never dies of a
+// quit signal between the two.
 #include "kit/app/QuitSignals.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@ TEST(QuitSignalsDeathTest, NestedInstancesHandTheSignalsBack)
 		{
 			int failures = 0;
 			kit::QuitSignals outer;
+			// One that came before the inner instance existed is not lost to it.
+			raise(SIGHUP);
+			{
+				kit::QuitSignals early;
+				failures += !early.Drain();
+			}
+			outer.Drain();
 			{
 				kit::QuitSignals inner;
 				int before = kit::QuitSignals::Received();
