@@ -5,8 +5,9 @@
 //
 // Instances nest: the newest one gets the signals (also one that the instance before it caught
 // and nobody has read yet), and destroying it hands them back to the one before it (or to the
-// handlers that were there before any). Destroy them in the reverse order of their making. A program that must not die of a quit signal after its application
-// object is gone (while it writes its settings) keeps one of its own around the application.
+// handlers that were there before any). Destroy them in the reverse order of their making. A
+// program that must not die of a quit signal after its application object is gone (while it
+// writes its settings) keeps one of its own around the application.
 #pragma once
 
 #include <csignal>

@@ -255,10 +255,9 @@ int32 BAlert::Go()
 			break;
 		lock.unlock();
 		// The user asked the program to quit (SIGTERM, Ctrl-C): the alert goes unanswered,
-		// also when it waits before the application's loop runs and could hear it.
-		if (!quitAsked && kit::QuitSignals::Received() != signalsBefore) {
+		// also when it waits before the application's loop runs to hear the request.
+		if (!quitAsked && kit::QuitSignals::Received() != signalsBefore)
 			quitAsked = self.SendMessage(kMsgQuitSignal) == B_OK;
-		}
 		// A window that waits still redraws itself (it is locked by this thread).
 		if (caller != nullptr)
 			caller->UpdateIfNeeded();
