@@ -61,14 +61,6 @@ protected:
 	void SetUp() override { kit::SetRemoteTransport(transport); }
 	void TearDown() override { kit::SetRemoteTransport(nullptr); }
 
-	void Cycles(Sysinfo& sysinfo, int times)
-	{
-		for (int i = 0; i < times; i++) {
-			snooze(2);
-			sysinfo.Sample();
-		}
-	}
-
 	test::UserSettings settings;
 	std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
 };
@@ -90,9 +82,9 @@ TEST_F(SysinfoBroadcastTest, ALocalSubscriberGetsThePointerAndOneSampleAtATime)
 		EXPECT_EQ(sysinfo.CountMessengers(), 1);
 		EXPECT_EQ(sysinfo.RemoveMessenger(RemoteMessenger(1)), B_ENTRY_NOT_FOUND);
 
-		Cycles(sysinfo, 1);
+		test::Cycle(sysinfo, 1);
 		EXPECT_TRUE(recorder.Deliveries().empty()) << "a single node is never sent";
-		Cycles(sysinfo, 5);   // the first sample is held in the handler; the rest are skipped
+		test::Cycle(sysinfo, 5);   // the first sample is held in the handler; the rest are skipped
 		release.Open();
 		ASSERT_TRUE(recorder.WaitFor(1));
 		EXPECT_EQ(recorder.Deliveries().size(), 1u);
@@ -115,10 +107,10 @@ TEST_F(SysinfoBroadcastTest, GoneSubscribersAreDroppedTogether)
 		looper->Quit();
 	}
 	sysinfo.AddMessenger(RemoteMessenger(3));
-	Cycles(sysinfo, 2);
+	test::Cycle(sysinfo, 2);
 	EXPECT_EQ(sysinfo.CountMessengers(), 1) << "both dead neighbours went in one broadcast";
 	transport->gone = true;
-	Cycles(sysinfo, 1);
+	test::Cycle(sysinfo, 1);
 	EXPECT_EQ(sysinfo.CountMessengers(), 0);
 }
 
@@ -127,7 +119,7 @@ TEST_F(SysinfoBroadcastTest, ARemoteSampleRebuildsGhostsThatGiveTheLiveValues)
 	auto sysinfo = std::make_unique<Sysinfo>(10, Sysinfo::Cycles::kManual);
 	sysinfo->SetSamplingDelay(1);
 	sysinfo->AddMessenger(RemoteMessenger(5));
-	Cycles(*sysinfo, 6);
+	test::Cycle(*sysinfo, 6);
 	std::vector<BMessage> received = transport->Received();
 	ASSERT_EQ(received.size(), 5u) << "a remote send counts as delivered once taken";
 	const BMessage& sample = received.back();
