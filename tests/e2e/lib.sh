@@ -127,3 +127,11 @@ expect_lines() {
 	got=$(new_lines | grep -- "$pattern" || true)
 	[ "$got" = "$expected" ] || { printf 'got:\n%s\nexpected:\n%s\n' "$got" "$expected" >&2; fail "wrong $pattern lines"; }
 }
+
+# kez_serves BIN: true once a short-lived kezwatch (from BIN) gets a sample from the running Kez,
+# which answers once it has registered with the roster.
+kez_serves() {
+	local first
+	first=$(timeout 5 "$1/kezwatch" 2>/dev/null | head -n 1 || true)
+	[[ $first == "CPU 1: "* ]]
+}

@@ -25,13 +25,7 @@ wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 has_lines() { [ "$(lines "$1")" -ge "$2" ]; }
 
-# Kez answers once it has registered with the roster; a short-lived watcher tells when.
-kez_serves() {
-	local first
-	first=$(timeout 5 "$bin/kezwatch" 2>/dev/null | head -n 1 || true)
-	[[ $first == "CPU 1: "* ]]
-}
-wait_until 30 kez_serves || fail "Kez never served a sample"
+wait_until 30 kez_serves "$bin" || fail "Kez never served a sample"
 
 "$bin/kezwatch" >"$work/a.out" 2>"$work/a.err" &
 a=$!
