@@ -7,8 +7,7 @@ bin=$1
 start_xvfb
 
 use_private_folders
-pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+end_at_exit
 corpus=$(dirname "$0")/../../fuzz/corpus/message_unflatten
 # An older release's settings (same length, so every length in the file stays right).
 sed 's/0\.3\.0/0.2.0/' "$corpus/x-vnd.ovu-Kez.user" >"$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user"
@@ -20,12 +19,12 @@ alert_window() {
 
 "$bin/Kez" &
 kez=$!
-pids+=("$kez")
+end_at_exit "$kez"
 wait_until 20 alert_window || fail "no alert appeared"
 
 "$bin/kezwatch" >"$work/watch.out" 2>"$work/watch.err" &
 watch=$!
-pids+=("$watch")
+end_at_exit "$watch"
 # Its request is on its way once it holds a connection besides its own listening socket.
 sockets() { ls -l "/proc/$watch/fd" 2>/dev/null | grep -c 'socket:' || true; }
 connected() { [ "$(sockets)" -ge 2 ]; }

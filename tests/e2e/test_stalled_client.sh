@@ -8,18 +8,17 @@ bin=$1
 start_xvfb
 
 use_private_folders
-pids=()
-trap 'for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+end_at_exit
 
 "$bin/Kez" &
 kez=$!
-pids+=("$kez")
+end_at_exit "$kez"
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"
 wait_until 30 kez_serves "$bin" || fail "Kez never served a sample"
 
 # Far more answers than the socket, the kit's buffers and the client's queue can hold.
 "$bin/kez_subscribe_flood" 40000 >"$work/flood.out" 2>"$work/flood.err" &
-pids+=("$!")
+end_at_exit "$!"
 flooded() { grep -q '^flooded' "$work/flood.out"; }
 wait_until 120 flooded || fail "the flood never ended: $(cat "$work/flood.err")"
 [ "$(cat "$work/flood.out")" = "flooded 40000" ] \

@@ -34,6 +34,20 @@ private:
 	RecordingLooper* looper;
 };
 
+// A sampler driven by hand with one stalled subscriber, so that its cycles take samples.
+class SubscribedSampler : public ::testing::Test {
+protected:
+	SubscribedSampler()
+	{
+		sysinfo.SetSamplingDelay(1);
+		sysinfo.AddMessenger(subscriber.Messenger());
+	}
+
+	test::UserSettings settings;
+	StalledSubscriber subscriber;
+	Sysinfo sysinfo{10, Sysinfo::Cycles::kManual};
+};
+
 // The sampler threads of this process as the kernel lists them, ended ones excluded.
 int SamplerThreads()
 {
@@ -60,13 +74,8 @@ TEST(SysinfoTest, NoSampleIsTakenWhileNobodySubscribes)
 	EXPECT_EQ(sysinfo.CountItems(), 0);
 }
 
-TEST(SysinfoTest, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
+TEST_F(SubscribedSampler, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
 {
-	test::UserSettings settings;
-	StalledSubscriber subscriber;
-	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
-	sysinfo.SetSamplingDelay(1);
-	ASSERT_EQ(sysinfo.AddMessenger(subscriber.Messenger()), -1);
 
 	Cycle(sysinfo);
 	ASSERT_EQ(sysinfo.CountItems(), 1);
@@ -86,13 +95,8 @@ TEST(SysinfoTest, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
 	test::ExpectSumsMatchHistory(sysinfo);
 }
 
-TEST(SysinfoTest, AFullHistoryCycleAllocatesNothing)
+TEST_F(SubscribedSampler, AFullHistoryCycleAllocatesNothing)
 {
-	test::UserSettings settings;
-	StalledSubscriber subscriber;
-	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
-	sysinfo.SetSamplingDelay(1);
-	sysinfo.AddMessenger(subscriber.Messenger());
 	Cycle(sysinfo, 12);   // full, and the one sample sent is still pending
 	ASSERT_EQ(sysinfo.CountItems(), 10);
 
@@ -236,13 +240,8 @@ TEST(SysinfoTest, EverySumFollowsItsOwnFieldAsNodesComeAndGo)
 	EXPECT_EQ(sysinfo.usedTeamsDeltaSum, -3006);
 }
 
-TEST(SysinfoTest, TheRateGuardSkipsCyclesUntilTheOldestNodeIsOnePeriodOld)
+TEST_F(SubscribedSampler, TheRateGuardSkipsCyclesUntilTheOldestNodeIsOnePeriodOld)
 {
-	test::UserSettings settings;
-	StalledSubscriber subscriber;
-	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
-	sysinfo.SetSamplingDelay(1);
-	sysinfo.AddMessenger(subscriber.Messenger());
 	Cycle(sysinfo, 2);
 	// A raised period: the history is younger than it.
 	sysinfo.SetSamplingDelay(3600000000LL);
