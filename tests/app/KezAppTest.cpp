@@ -201,7 +201,7 @@ TEST_F(KezAppTest, AProcessBeyondItsShareOfSubscribersIsRefusedAndRepliesNeverWa
 	kit::SetRemoteTransport(nullptr);
 }
 
-TEST_F(KezAppTest, TheSettersReachTheSamplerWithinItsBounds)
+TEST_F(KezAppTest, TheSettersReachTheSamplerWithinItsBoundsAndTheQuitStoresWhatTheySet)
 {
 	RunWith([&] {
 		auto set = [](uint32 what, const char* field, int64 value) {
