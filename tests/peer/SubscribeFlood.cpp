@@ -20,7 +20,12 @@ namespace {
 
 class Flood : public BApplication {
 public:
-	explicit Flood(int count) : BApplication("application/x-vnd.kez-subscribe-flood"), fCount(count) {}
+	explicit Flood(int count)
+		:
+		BApplication("application/x-vnd.kez-subscribe-flood"),
+		fCount(count)
+	{
+	}
 
 	void ReadyToRun() override
 	{

@@ -22,7 +22,8 @@ protected:
 	void TearDown() override { kit::SetRemoteTransport(nullptr); }
 
 	test::UserSettings settings;
-	std::shared_ptr<test::RecordingTransport> transport = std::make_shared<test::RecordingTransport>();
+	std::shared_ptr<test::RecordingTransport> transport =
+		std::make_shared<test::RecordingTransport>();
 };
 
 }  // namespace
