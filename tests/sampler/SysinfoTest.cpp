@@ -35,9 +35,9 @@ private:
 };
 
 // A sampler driven by hand with one stalled subscriber, so that its cycles take samples.
-class SubscribedSampler : public ::testing::Test {
+class SysinfoCyclesTest : public ::testing::Test {
 protected:
-	SubscribedSampler()
+	SysinfoCyclesTest()
 	{
 		sysinfo.SetSamplingDelay(1);
 		sysinfo.AddMessenger(subscriber.Messenger());
@@ -74,7 +74,7 @@ TEST(SysinfoTest, NoSampleIsTakenWhileNobodySubscribes)
 	EXPECT_EQ(sysinfo.CountItems(), 0);
 }
 
-TEST_F(SubscribedSampler, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
+TEST_F(SysinfoCyclesTest, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
 {
 
 	Cycle(sysinfo);
@@ -95,7 +95,7 @@ TEST_F(SubscribedSampler, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayEx
 	test::ExpectSumsMatchHistory(sysinfo);
 }
 
-TEST_F(SubscribedSampler, AFullHistoryCycleAllocatesNothing)
+TEST_F(SysinfoCyclesTest, AFullHistoryCycleAllocatesNothing)
 {
 	Cycle(sysinfo, 12);   // full, and the one sample sent is still pending
 	ASSERT_EQ(sysinfo.CountItems(), 10);
@@ -240,7 +240,7 @@ TEST(SysinfoTest, EverySumFollowsItsOwnFieldAsNodesComeAndGo)
 	EXPECT_EQ(sysinfo.usedTeamsDeltaSum, -3006);
 }
 
-TEST_F(SubscribedSampler, TheRateGuardSkipsCyclesUntilTheOldestNodeIsOnePeriodOld)
+TEST_F(SysinfoCyclesTest, TheRateGuardSkipsCyclesUntilTheOldestNodeIsOnePeriodOld)
 {
 	Cycle(sysinfo, 2);
 	// A raised period: the history is younger than it.
