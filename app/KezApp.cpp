@@ -65,6 +65,7 @@ void KezApp::ReadyToRun()
 {
 	// Ten samples of history until the sampler's own settings say otherwise.
 	sysinfo = new Sysinfo(10);
+	AnswerEarlySubscriptions();
 	LoadUptimeTable();
 	if (prefs_user != nullptr) {
 		BMessage archive;
@@ -128,7 +129,7 @@ void KezApp::MessageReceived(BMessage* message)
 		}
 		case MSG_ADD_MESSENGER:
 		case MSG_REMOVE_MESSENGER:
-			Subscribe(message, message->what == MSG_ADD_MESSENGER);
+			Subscribe(message);
 			return;
 		case MSG_START_MINIMIZED:
 			showMainWindow = false;
@@ -143,28 +144,62 @@ void KezApp::MessageReceived(BMessage* message)
 	BApplication::MessageReceived(message);
 }
 
-void KezApp::Subscribe(BMessage* message, bool add)
+void KezApp::Subscribe(BMessage* message)
 {
 	BMessenger subscriber;
-	// Without a sampler the subscription cannot be done; the chart retries later.
-	if (sysinfo == nullptr || message->FindMessenger("Messenger", &subscriber) != B_OK) {
+	if (message->FindMessenger("Messenger", &subscriber) != B_OK) {
 		ReplySubscription(message, false);
 		return;
 	}
-	// The sampler copies the messenger when it is new; an existing subscription is fine.
-	// Only a list that could not grow fails an addition; a removal always answers done.
-	bool done = true;
-	if (add)
-		done = sysinfo->AddMessenger(subscriber) != B_NO_MEMORY;
+	if (sysinfo == nullptr)
+		KeepForLater(message, subscriber);
 	else
+		ApplySubscription(message, subscriber);
+}
+
+void KezApp::ApplySubscription(BMessage* message, const BMessenger& subscriber)
+{
+	bool done = true;
+	if (message->what == MSG_ADD_MESSENGER) {
+		// An equal subscriber already there is fine; a gone target, a peer that has its
+		// share of subscribers, or a list that cannot grow is not.
+		int32 result = sysinfo->AddMessenger(subscriber);
+		done = result == -1 || result == 0;
+	} else {
+		// Removing what is not there leaves the state the sender wants: done.
 		sysinfo->RemoveMessenger(subscriber);
+	}
 	ReplySubscription(message, done);
+}
+
+void KezApp::KeepForLater(BMessage* message, const BMessenger& subscriber)
+{
+	// A message not taken from the queue (a direct call) cannot be kept: refused too.
+	if (earlySubscriptions.size() >= kMaxEarlySubscriptions || CurrentMessage() != message) {
+		ReplySubscription(message, false);
+		return;
+	}
+	std::unique_ptr<BMessage> request(DetachCurrentMessage());
+	// Only the what code and the reply address are needed; a peer's extra fields would
+	// cost memory for as long as the request waits.
+	request->MakeEmpty();
+	earlySubscriptions.push_back({std::move(request), subscriber});
+}
+
+void KezApp::AnswerEarlySubscriptions()
+{
+	std::vector<EarlySubscription> early = std::move(earlySubscriptions);
+	earlySubscriptions.clear();
+	for (EarlySubscription& each : early)
+		ApplySubscription(each.request.get(), each.subscriber);
 }
 
 void KezApp::ReplySubscription(BMessage* message, bool done)
 {
+	// Never waiting: a client that does not read its answers must not stop this thread,
+	// which serves every other subscriber and the quit. That client loses its answer.
 	BMessage reply(done ? kReplyDone : kReplyFailed);
-	message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+	message->SendReply(&reply, static_cast<BHandler*>(nullptr), 0);
 }
 
 void KezApp::StoreArchive(BMessage* message)
@@ -202,6 +237,10 @@ void KezApp::CleanUp()
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
 	delete sysinfo;
 	sysinfo = nullptr;
+	// Quitting before the sampler ever existed: those senders hear a refusal, not silence.
+	for (EarlySubscription& each : earlySubscriptions)
+		ReplySubscription(each.request.get(), false);
+	earlySubscriptions.clear();
 	for (const char* path : kTemporaryFiles)
 		unlink(path);
 }

@@ -7,9 +7,13 @@
 // and writes the settings at the end.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "app/UptimeEntry.h"
 #include "kit/app/Application.h"
 #include "kit/app/Message.h"
+#include "kit/app/Messenger.h"
 
 class AboutWindow;
 class MainWindow;
@@ -48,9 +52,26 @@ public:
 	BMessage mainWindowArchive;      // archive of the main window, read at start
 	bool showMainWindow = true;      // false after a launch by a detached chart
 
+	// Subscription requests kept until the sampler exists, at most: beyond, a request is
+	// refused at once, so a peer cannot grow the queue.
+	static constexpr size_t kMaxEarlySubscriptions = 64;
+
 private:
+	// A subscription request that came before ReadyToRun (the version alert still up),
+	// answered once the sampler exists. The request is kept for its what code and reply
+	// address only.
+	struct EarlySubscription {
+		std::unique_ptr<BMessage> request;
+		BMessenger subscriber;
+	};
+
 	void LoadUptimeTable();
 	void StoreArchive(BMessage* message);
-	void Subscribe(BMessage* message, bool add);
+	void Subscribe(BMessage* message);
+	void ApplySubscription(BMessage* message, const BMessenger& subscriber);
+	void KeepForLater(BMessage* message, const BMessenger& subscriber);
+	void AnswerEarlySubscriptions();
 	void ReplySubscription(BMessage* message, bool done);
+
+	std::vector<EarlySubscription> earlySubscriptions;
 };

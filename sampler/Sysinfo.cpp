@@ -145,14 +145,18 @@ void Sysinfo::SetSamplingDelay(bigtime_t delay)
 {
 	if (isGhost)
 		return;
-	delay = std::max<bigtime_t>(delay, 0);
+	if (cycles == Cycles::kThread)
+		delay = std::clamp(delay, kMinSamplingDelay, kMaxSamplingDelay);
+	else
+		delay = std::max<bigtime_t>(delay, 0);
 	BAutolock guard(shared->lock);
 	if (delay == samplingDelay && samplerThread != nullptr)
 		return;
 	samplingDelay = delay;
 	if (samplerThread != nullptr) {
-		// It finishes its current cycle and sleep, then ends by itself.
-		samplerThread->RequestToQuit();
+		// Woken from its sleep and gone at once: a replaced thread left sleeping for the old
+		// period would pile up with every change.
+		samplerThread->Die();
 		samplerThread = nullptr;
 	}
 	LaunchThread();

@@ -56,8 +56,15 @@ public:
 	// One cycle: see Sysinfo.cpp. Does nothing while nobody subscribes.
 	void Sample();
 
-	// Replaces the sampler thread unless the period is the current one and a thread runs.
-	// A negative period counts as 0 (back to back).
+	// The periods a sampler thread runs at; a stored or requested period outside them is
+	// taken as the nearest bound (a 0 period would spin a core, a huge one stop sampling).
+	static constexpr bigtime_t kMinSamplingDelay = 10000;          // 10 ms
+	static constexpr bigtime_t kMaxSamplingDelay = 3600000000LL;   // one hour
+
+	// Replaces the sampler thread unless the period is the current one and a thread runs;
+	// the replaced thread ends at once, also from the middle of its sleep. Under
+	// Cycles::kManual the period only drives the rate guard and is taken as given (a
+	// negative one as 0), so that tests and benchmarks can cycle back to back.
 	void SetSamplingDelay(bigtime_t delay);
 	bigtime_t SamplingDelay() const { return samplingDelay; }
 	// History length from the next cycle on; values below 2 are ignored.
@@ -71,13 +78,20 @@ public:
 	void Attach(SysinfoNode* node);
 	void Detach(SysinfoNode* node);
 
-	// "Delay" (int64) starts a thread with that period; "NodesToKeep" (int16) is taken when
-	// it is at least 1 (a 0 or negative stored value counts as absent).
+	// "Delay" (int64) starts a thread with that period, bounded as by SetSamplingDelay;
+	// "NodesToKeep" (int16) is taken when it is at least 1 (a 0 or negative stored value
+	// counts as absent).
 	void LoadPrefsFrom(const BMessage* prefs);
 	status_t SavePrefsTo(BMessage* prefs) const;
 
+	// Subscribers of one other process, at most: each costs a copy of every sample, so one
+	// peer must not take the sampler's time and memory. The application's own charts are
+	// not limited.
+	static constexpr int32 kMaxSubscribersPerTeam = 64;
+
 	// Subscribers. AddMessenger copies `messenger` into the list: -1 when added, 0 when an
-	// equal one is there already, B_NO_MEMORY when the list could not grow.
+	// equal one is there already, B_BAD_PORT_ID when its target is gone, B_BUSY when its
+	// team has kMaxSubscribersPerTeam already, B_NO_MEMORY when the list could not grow.
 	int32 AddMessenger(const BMessenger& messenger);
 	// B_OK, or B_ENTRY_NOT_FOUND when no equal subscriber is in the list.
 	status_t RemoveMessenger(const BMessenger& messenger);

@@ -18,23 +18,25 @@
 
 using namespace SampleLayout;
 
-namespace {
-
-// How long the goodbye may wait for a remote subscriber that does not read; quitting must
-// not hang on it.
-constexpr bigtime_t kGoodbyeTimeout = 500000;
-
-}  // namespace
-
 int32 Sysinfo::AddMessenger(const BMessenger& messenger)
 {
 	if (isGhost)
 		return B_NOT_ALLOWED;
+	// Asked before the lock: a remote target's check may reach the transport.
+	if (!messenger.IsValid())
+		return B_BAD_PORT_ID;
+	bool local = messenger.IsTargetLocal();
+	team_id team = messenger.Team();
 	BAutolock guard(shared->lock);
+	int32 sameTeam = 0;
 	for (const auto& subscriber : messengers) {
 		if (subscriber->Target() == messenger)
 			return 0;
+		if (!local && subscriber->Target().Team() == team)
+			sameTeam++;
 	}
+	if (sameTeam >= kMaxSubscribersPerTeam)
+		return B_BUSY;
 	try {
 		messengers.push_back(std::make_unique<kit::LatestOnlySender>(messenger));
 	} catch (const std::bad_alloc&) {
@@ -112,11 +114,12 @@ void Sysinfo::PostNoSubscribers()
 
 void Sysinfo::SayGoodbye()
 {
+	// Never waiting: the lock is held, and a subscriber that does not read must not hold up
+	// the quit, nor the subscribers after it. One that has no room just misses the notice.
 	BMessage gone(MSG_SYSINFO_GONE);
 	for (const auto& subscriber : messengers) {
 		if (!subscriber->Target().IsTargetLocal())
-			subscriber->Target().SendMessage(&gone, static_cast<BHandler*>(nullptr),
-				kGoodbyeTimeout);
+			subscriber->Target().SendMessage(&gone, static_cast<BHandler*>(nullptr), 0);
 	}
 	messengers.clear();
 }

@@ -127,3 +127,19 @@ expect_lines() {
 	got=$(new_lines | grep -- "$pattern" || true)
 	[ "$got" = "$expected" ] || { printf 'got:\n%s\nexpected:\n%s\n' "$got" "$expected" >&2; fail "wrong $pattern lines"; }
 }
+
+# kez_serves BIN: true once a short-lived kezwatch (from BIN) gets a sample from the running Kez,
+# which answers once it has registered with the roster.
+kez_serves() {
+	local first
+	first=$(timeout 5 "$1/kezwatch" 2>/dev/null | head -n 1 || true)
+	[[ $first == "CPU 1: "* ]]
+}
+
+# end_at_exit PID...: the processes are killed when the script ends, however it ends, and $work
+# is removed then. It sets the EXIT trap, so a script that needs its own calls neither.
+exit_pids=()
+end_at_exit() {
+	exit_pids+=("$@")
+	trap 'for p in "${exit_pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+}

@@ -8,8 +8,7 @@ bin=$1
 start_xvfb
 
 use_private_folders
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+end_at_exit
 
 # No Kez: a clear message and status 1.
 status=0
@@ -19,26 +18,20 @@ grep -q "Kez is not running" "$work/none.err" || fail "no clear message: $(cat "
 
 "$bin/Kez" &
 kez=$!
-pids+=("$kez")
+end_at_exit "$kez"
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"
 
 lines() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 has_lines() { [ "$(lines "$1")" -ge "$2" ]; }
 
-# Kez answers once it has registered with the roster; a short-lived watcher tells when.
-kez_serves() {
-	local first
-	first=$(timeout 5 "$bin/kezwatch" 2>/dev/null | head -n 1 || true)
-	[[ $first == "CPU 1: "* ]]
-}
-wait_until 30 kez_serves || fail "Kez never served a sample"
+wait_until 30 kez_serves "$bin" || fail "Kez never served a sample"
 
 "$bin/kezwatch" >"$work/a.out" 2>"$work/a.err" &
 a=$!
-pids+=("$a")
+end_at_exit "$a"
 "$bin/kezwatch" >"$work/b.out" 2>"$work/b.err" &
 b=$!
-pids+=("$b")
+end_at_exit "$b"
 wait_until 10 has_lines "$work/a.out" 3 || fail "the first watcher stopped receiving"
 wait_until 10 has_lines "$work/b.out" 3 || fail "the second watcher receives nothing"
 

@@ -3,74 +3,27 @@
 // through a recording transport, so this needs no second process.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "app/KezMessages.h"
-#include "kit/app/MessageAddress.h"
-#include "kit/app/Messenger.h"
-#include "kit/app/RemoteTransport.h"
-#include "kit/support/DataIO.h"
 #include "sources/ValueProvider.h"
 #include "tests/kit/app/LooperTestSupport.h"
+#include "tests/sampler/RecordingTransport.h"
 #include "tests/sampler/SysinfoTestSupport.h"
 
 using kit::test::Recorder;
 using kit::test::RecordingLooper;
 using kit::test::WaitUntil;
+using test::RemoteMessenger;
 
 namespace {
-
-// Takes every message for another team and keeps it flattened, as a socket would.
-class RecordingTransport : public kit::RemoteTransport {
-public:
-	status_t Send(const kit::Address& target, const BMessage& message, bigtime_t) override
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		if (gone)
-			return B_BAD_PORT_ID;
-		BMallocIO bytes;
-		message.Flatten(&bytes);
-		sent.emplace_back(static_cast<const char*>(bytes.Buffer()), bytes.BufferLength());
-		return B_OK;
-	}
-	bool IsValid(const kit::Address&) override { return !gone; }
-
-	std::vector<BMessage> Received()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		std::vector<BMessage> messages;
-		for (const std::string& bytes : sent) {
-			messages.emplace_back();
-			EXPECT_EQ(messages.back().Unflatten(bytes.data(), ssize_t(bytes.size())), B_OK);
-		}
-		return messages;
-	}
-
-	std::mutex mutex;
-	std::vector<std::string> sent;
-	bool gone = false;
-};
-
-BMessenger RemoteMessenger(int32 token)
-{
-	return kit::MessengerPrivate::FromAddress(kit::Address{getpid() + 100000, 7, token});
-}
 
 class SysinfoBroadcastTest : public ::testing::Test {
 protected:
 	void SetUp() override { kit::SetRemoteTransport(transport); }
 	void TearDown() override { kit::SetRemoteTransport(nullptr); }
 
-	void Cycles(Sysinfo& sysinfo, int times)
-	{
-		for (int i = 0; i < times; i++) {
-			snooze(2);
-			sysinfo.Sample();
-		}
-	}
-
 	test::UserSettings settings;
-	std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
+	std::shared_ptr<test::RecordingTransport> transport =
+		std::make_shared<test::RecordingTransport>();
 };
 
 }  // namespace
@@ -90,9 +43,9 @@ TEST_F(SysinfoBroadcastTest, ALocalSubscriberGetsThePointerAndOneSampleAtATime)
 		EXPECT_EQ(sysinfo.CountMessengers(), 1);
 		EXPECT_EQ(sysinfo.RemoveMessenger(RemoteMessenger(1)), B_ENTRY_NOT_FOUND);
 
-		Cycles(sysinfo, 1);
+		test::Cycle(sysinfo, 1);
 		EXPECT_TRUE(recorder.Deliveries().empty()) << "a single node is never sent";
-		Cycles(sysinfo, 5);   // the first sample is held in the handler; the rest are skipped
+		test::Cycle(sysinfo, 5);   // the first sample is held in the handler; the rest are skipped
 		release.Open();
 		ASSERT_TRUE(recorder.WaitFor(1));
 		EXPECT_EQ(recorder.Deliveries().size(), 1u);
@@ -115,10 +68,10 @@ TEST_F(SysinfoBroadcastTest, GoneSubscribersAreDroppedTogether)
 		looper->Quit();
 	}
 	sysinfo.AddMessenger(RemoteMessenger(3));
-	Cycles(sysinfo, 2);
+	test::Cycle(sysinfo, 2);
 	EXPECT_EQ(sysinfo.CountMessengers(), 1) << "both dead neighbours went in one broadcast";
 	transport->gone = true;
-	Cycles(sysinfo, 1);
+	test::Cycle(sysinfo, 1);
 	EXPECT_EQ(sysinfo.CountMessengers(), 0);
 }
 
@@ -127,7 +80,7 @@ TEST_F(SysinfoBroadcastTest, ARemoteSampleRebuildsGhostsThatGiveTheLiveValues)
 	auto sysinfo = std::make_unique<Sysinfo>(10, Sysinfo::Cycles::kManual);
 	sysinfo->SetSamplingDelay(1);
 	sysinfo->AddMessenger(RemoteMessenger(5));
-	Cycles(*sysinfo, 6);
+	test::Cycle(*sysinfo, 6);
 	std::vector<BMessage> received = transport->Received();
 	ASSERT_EQ(received.size(), 5u) << "a remote send counts as delivered once taken";
 	const BMessage& sample = received.back();
@@ -172,12 +125,14 @@ TEST_F(SysinfoBroadcastTest, ARemoteSampleRebuildsGhostsThatGiveTheLiveValues)
 		}
 	}
 
-	// The goodbye reaches remote subscribers only.
+	// The goodbye reaches remote subscribers only, and never waits for room.
 	transport->sent.clear();
+	transport->timeouts.clear();
 	sysinfo.reset();
 	received = transport->Received();
 	ASSERT_EQ(received.size(), 1u);
 	EXPECT_EQ(received[0].what, uint32(MSG_SYSINFO_GONE));
+	EXPECT_EQ(transport->timeouts, std::vector<bigtime_t>{0});
 }
 
 TEST_F(SysinfoBroadcastTest, DamagedBodiesBuildNoGhost)
@@ -201,4 +156,37 @@ TEST_F(SysinfoBroadcastTest, DamagedBodiesBuildNoGhost)
 		ghost.SetSamplingDelay(5);
 		EXPECT_EQ(ghost.AddMessenger(RemoteMessenger(1)), B_NOT_ALLOWED);
 	}
+}
+
+TEST_F(SysinfoBroadcastTest, AProcessHoldsAtMostItsShareOfSubscribers)
+{
+	const team_id peer = getpid() + 100000, other = getpid() + 100001;
+	constexpr int32 kShare = Sysinfo::kMaxSubscribersPerTeam;
+	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
+	for (int32 i = 0; i < kShare; i++)
+		ASSERT_EQ(sysinfo.AddMessenger(RemoteMessenger(i, peer)), -1) << i;
+	EXPECT_EQ(sysinfo.AddMessenger(RemoteMessenger(kShare, peer)), B_BUSY);
+	EXPECT_EQ(sysinfo.AddMessenger(RemoteMessenger(0, peer)), 0) << "one already there is fine";
+	EXPECT_EQ(sysinfo.AddMessenger(RemoteMessenger(0, other)), -1) << "other processes keep theirs";
+	EXPECT_EQ(sysinfo.RemoveMessenger(RemoteMessenger(5, peer)), B_OK);
+	EXPECT_EQ(sysinfo.AddMessenger(RemoteMessenger(kShare, peer)), -1) << "a freed place is free";
+
+	// The application's own charts are not limited.
+	Recorder recorder;
+	auto* looper = new RecordingLooper(recorder);   // never run; locked since construction
+	std::vector<std::unique_ptr<BHandler>> charts;
+	for (int32 i = 0; i < kShare + 5; i++) {
+		charts.push_back(std::make_unique<BHandler>("chart"));
+		looper->AddHandler(charts.back().get());
+		ASSERT_EQ(sysinfo.AddMessenger(BMessenger(charts.back().get())), -1) << i;
+	}
+	EXPECT_EQ(sysinfo.CountMessengers(), kShare + 1 + kShare + 5);
+
+	// A target that is already gone takes no place.
+	transport->gone = true;
+	EXPECT_EQ(sysinfo.AddMessenger(RemoteMessenger(1, other)), B_BAD_PORT_ID);
+	for (auto& chart : charts)
+		looper->RemoveHandler(chart.get());
+	EXPECT_EQ(sysinfo.AddMessenger(BMessenger(charts[0].get(), looper)), B_BAD_PORT_ID);
+	looper->Quit();
 }

@@ -2,6 +2,11 @@
 // (Cycles::kManual) with a subscriber whose sample is left pending, so no message flows.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "kit/kernel/OS.h"
 #include "sampler/SysinfoSnapshot.h"
 #include "sources/ValueProvider.h"
@@ -12,6 +17,7 @@
 using kit::test::Recorder;
 using kit::test::RecordingLooper;
 using kit::test::WaitUntil;
+using test::Cycle;
 
 namespace {
 
@@ -28,13 +34,32 @@ private:
 	RecordingLooper* looper;
 };
 
-// Cycles that pass the rate guard: a period of 1 µs and a clock that has moved on.
-void Cycle(Sysinfo& sysinfo, int times = 1)
-{
-	for (int i = 0; i < times; i++) {
-		snooze(2);
-		sysinfo.Sample();
+// A sampler driven by hand with one stalled subscriber, so that its cycles take samples.
+class SysinfoCyclesTest : public ::testing::Test {
+protected:
+	SysinfoCyclesTest()
+	{
+		sysinfo.SetSamplingDelay(1);
+		sysinfo.AddMessenger(subscriber.Messenger());
 	}
+
+	test::UserSettings settings;
+	StalledSubscriber subscriber;
+	Sysinfo sysinfo{10, Sysinfo::Cycles::kManual};
+};
+
+// The sampler threads of this process as the kernel lists them, ended ones excluded.
+int SamplerThreads()
+{
+	int count = 0;
+	std::error_code error;
+	for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+		std::ifstream comm(task.path() / "comm");
+		std::string name;
+		if (std::getline(comm, name) && name == "Sysinfo sampler")
+			count++;
+	}
+	return count;
 }
 
 }  // namespace
@@ -49,13 +74,8 @@ TEST(SysinfoTest, NoSampleIsTakenWhileNobodySubscribes)
 	EXPECT_EQ(sysinfo.CountItems(), 0);
 }
 
-TEST(SysinfoTest, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
+TEST_F(SysinfoCyclesTest, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
 {
-	test::UserSettings settings;
-	StalledSubscriber subscriber;
-	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
-	sysinfo.SetSamplingDelay(1);
-	ASSERT_EQ(sysinfo.AddMessenger(subscriber.Messenger()), -1);
 
 	Cycle(sysinfo);
 	ASSERT_EQ(sysinfo.CountItems(), 1);
@@ -75,13 +95,8 @@ TEST(SysinfoTest, TheHistoryGrowsToItsLengthThenRecyclesAndTheSumsStayExact)
 	test::ExpectSumsMatchHistory(sysinfo);
 }
 
-TEST(SysinfoTest, AFullHistoryCycleAllocatesNothing)
+TEST_F(SysinfoCyclesTest, AFullHistoryCycleAllocatesNothing)
 {
-	test::UserSettings settings;
-	StalledSubscriber subscriber;
-	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
-	sysinfo.SetSamplingDelay(1);
-	sysinfo.AddMessenger(subscriber.Messenger());
 	Cycle(sysinfo, 12);   // full, and the one sample sent is still pending
 	ASSERT_EQ(sysinfo.CountItems(), 10);
 
@@ -158,8 +173,6 @@ TEST(SysinfoTest, DestructionStoresTheSettingsAndEndsEveryThread)
 	EXPECT_EQ(find_thread("Sysinfo sampler"), first) << "the same period keeps the thread";
 	// A long period: the replaced thread is asleep for an hour when the sampler goes.
 	sysinfo->SetSamplingDelay(3600000000LL);
-	sysinfo->SetSamplingDelay(-5);   // counts as 0
-	EXPECT_EQ(sysinfo->SamplingDelay(), 0);
 	sysinfo->SetSamplingDelay(50000);
 	sysinfo->SetNodesToKeep(7);
 	sysinfo.reset();
@@ -190,4 +203,118 @@ TEST(SysinfoTest, ASnapshotGivesTheLiveValues)
 				copy.Value(snapshot.Sampler(), snapshot.Node()));
 		}
 	}
+}
+
+TEST(SysinfoTest, EverySumFollowsItsOwnFieldAsNodesComeAndGo)
+{
+	test::UserSettings settings;
+	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
+	std::vector<SysinfoNode*> nodes;
+	for (int n = 0; n < 4; n++) {
+		auto* node = new SysinfoNode(sysinfo.PerCpuCount());   // the history destroys it
+		int32 base = (n + 1) * 1000;
+		node->timeDelta = base + 1;
+		node->cpuTotalDelta = base + 2;
+		// A value per field, so a sum fed from a neighbour's field shows; one near the top
+		// of the range, so the sum wraps.
+		node->pageFaultsDelta = INT32_MAX - 10 + n;
+		node->usedPagesDelta = base + 3;
+		node->usedSemsDelta = base + 4;
+		node->usedThreadsDelta = base + 5;
+		node->usedTeamsDelta = -(base + 6);
+		node->usedPortsDelta = base + 7;
+		for (int32 c = 0; c < sysinfo.PerCpuCount(); c++)
+			node->perCpuDelta[c] = base + 100 + c;
+		sysinfo.Attach(node);
+		nodes.push_back(node);
+		SCOPED_TRACE(n);
+		test::ExpectSumsMatchHistory(sysinfo);
+	}
+	EXPECT_EQ(sysinfo.NodeAt(0), nodes.back()) << "the newest comes first";
+	for (SysinfoNode* node : {nodes[1], nodes[3], nodes[0]}) {
+		sysinfo.Detach(node);
+		delete node;
+		test::ExpectSumsMatchHistory(sysinfo);
+	}
+	EXPECT_EQ(sysinfo.usedSemsDeltaSum, 3004);
+	EXPECT_EQ(sysinfo.usedTeamsDeltaSum, -3006);
+}
+
+TEST_F(SysinfoCyclesTest, TheRateGuardSkipsCyclesUntilTheOldestNodeIsOnePeriodOld)
+{
+	Cycle(sysinfo, 2);
+	// A raised period: the history is younger than it.
+	sysinfo.SetSamplingDelay(3600000000LL);
+	snooze(2);
+	sysinfo.Sample();
+	ASSERT_EQ(sysinfo.CountItems(), 3) << "two nodes are never held back";
+	SysinfoNode* newest = sysinfo.NodeAt(0);
+	bigtime_t taken = newest->time;
+	for (int i = 0; i < 3; i++) {
+		snooze(2);
+		sysinfo.Sample();
+	}
+	EXPECT_EQ(sysinfo.CountItems(), 3);
+	EXPECT_EQ(sysinfo.NodeAt(0)->time, taken) << "skipped cycles take no sample";
+
+	sysinfo.SetSamplingDelay(1);
+	Cycle(sysinfo);
+	EXPECT_EQ(sysinfo.CountItems(), 4);
+	test::ExpectSumsMatchHistory(sysinfo);
+}
+
+TEST(SysinfoTest, PeriodsFromSettingsAndRequestsAreBoundedAndSavedSo)
+{
+	constexpr bigtime_t kHour = 3600000000LL;
+	struct Case {
+		bigtime_t requested;
+		bigtime_t expected;
+	} cases[] = {{0, 10000}, {-5, 10000}, {1, 10000}, {9999, 10000}, {10000, 10000},
+		{250000, 250000}, {kHour, kHour}, {kHour + 1, kHour}, {LLONG_MAX, kHour},
+		{LLONG_MIN, 10000}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.requested);
+		test::UserSettings settings;
+		BMessage stored;
+		stored.AddInt64("Delay", c.requested);
+		settings.Store()->SetMessage("Sysinfo", &stored);
+		auto sysinfo = std::make_unique<Sysinfo>(10);
+		EXPECT_EQ(sysinfo->SamplingDelay(), c.expected) << "stored";
+		sysinfo->SetSamplingDelay(123456);
+		sysinfo->SetSamplingDelay(c.requested);
+		EXPECT_EQ(sysinfo->SamplingDelay(), c.expected) << "requested";
+		sysinfo->SetSamplingDelay(123456);
+		sysinfo->LoadPrefsFrom(&stored);
+		EXPECT_EQ(sysinfo->SamplingDelay(), c.expected) << "loaded";
+		sysinfo.reset();
+		BMessage saved;
+		ASSERT_EQ(settings.Store()->FindMessage("Sysinfo", &saved), B_OK);
+		EXPECT_EQ(saved.GetInt64("Delay", 0), c.expected) << "saved";
+	}
+}
+
+TEST(SysinfoTest, ANewPeriodTakesEffectAndTheReplacedThreadsEndAtOnce)
+{
+	test::UserSettings settings;
+	Recorder recorder;
+	auto* looper = new RecordingLooper(recorder);
+	looper->Run();
+	{
+		Sysinfo sysinfo(10);
+		sysinfo.AddMessenger(BMessenger(looper));
+		// Each replaced thread is asleep for about an hour when it is replaced.
+		for (int i = 0; i < 100; i++)
+			sysinfo.SetSamplingDelay(Sysinfo::kMaxSamplingDelay - i);
+		EXPECT_TRUE(WaitUntil([] { return SamplerThreads() == 1; }))
+			<< SamplerThreads() << " sampler threads after 100 changes";
+
+		// The last thread sampled once and sleeps an hour; a short period starts sampling.
+		size_t before = recorder.Deliveries().size();
+		sysinfo.SetSamplingDelay(Sysinfo::kMinSamplingDelay);
+		EXPECT_TRUE(recorder.WaitFor(before + 5)) << "the short period never took effect";
+		EXPECT_EQ(SamplerThreads(), 1);
+	}
+	looper->Lock();
+	looper->Quit();
+	EXPECT_TRUE(WaitUntil([] { return SamplerThreads() == 0; }));
 }

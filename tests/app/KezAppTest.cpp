@@ -1,0 +1,321 @@
+// KezApp's message handlers and life, with its loop running in the test thread on a headless
+// display while a script in another thread speaks to it as clients do: subscriptions and
+// their replies (also before the sampler exists), the setters, the minimized start, the
+// uptime table's load, and the quit that stores the sampler's settings.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Globals.h"
+#include "app/KezApp.h"
+#include "app/KezMessages.h"
+#include "kit/display/headless/HeadlessDisplay.h"
+#include "kit/interface/Window.h"
+#include "prefs/Preferences.h"
+#include "sampler/Sysinfo.h"
+#include "tests/kit/app/LooperTestSupport.h"
+#include "tests/sampler/RecordingTransport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+using kit::test::Recorder;
+using kit::test::RecordingLooper;
+using kit::test::WaitUntil;
+
+namespace {
+
+constexpr uint32 kDone = 0;
+constexpr uint32 kFailed = 0xFFFFFFFF;
+constexpr bigtime_t kTimeout = 5000000;
+
+BMessage Subscription(uint32 what, const BMessenger* subscriber)
+{
+	BMessage request(what);
+	if (subscriber != nullptr)
+		request.AddMessenger("Messenger", *subscriber);
+	return request;
+}
+
+// The what code of the reply to `request`, sent as a detached chart sends it.
+uint32 Ask(BMessage request)
+{
+	BMessage reply;
+	status_t status = be_app_messenger.SendMessage(&request, &reply, kTimeout, kTimeout);
+	EXPECT_EQ(status, B_OK);
+	return status == B_OK ? reply.what : B_NO_REPLY;
+}
+
+// Returns once the application has handled everything sent to it before.
+void Settle()
+{
+	BMessage reply;
+	EXPECT_EQ(be_app_messenger.SendMessage('sync', &reply), B_OK);
+}
+
+// A running looper standing for a subscriber (a chart); it also takes replies.
+class Client {
+public:
+	Client() : looper(new RecordingLooper(recorder)) { looper->Run(); }
+	~Client()
+	{
+		looper->Lock();
+		looper->Quit();
+	}
+	BMessenger Messenger() const { return BMessenger(looper); }
+	std::vector<uint32> Whats()
+	{
+		std::vector<uint32> whats;
+		for (const auto& delivery : recorder.Deliveries()) {
+			if (delivery.what != MSG_SAMPLE)
+				whats.push_back(delivery.what);
+		}
+		return whats;
+	}
+	bool WaitForReplies(size_t count)
+	{
+		return WaitUntil([&] { return Whats().size() >= count; });
+	}
+
+private:
+	Recorder recorder;
+	RecordingLooper* looper;
+};
+
+class KezAppTest : public ::testing::Test {
+protected:
+	KezAppTest() : config("XDG_CONFIG_HOME", folder.Path().c_str()) {}
+
+	void SetUp() override
+	{
+		ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);   // the application moves it
+		kit::Display::SetDefault(std::make_unique<kit::HeadlessDisplay>(800, 600));
+		common = std::make_unique<Preferences>(signature, true);
+		user = std::make_unique<Preferences>(signature, false);
+		prefs_common = common.get();
+		prefs_user = user.get();
+		NewApp();
+	}
+
+	void TearDown() override
+	{
+		app.reset();
+		prefs_common = nullptr;
+		prefs_user = nullptr;
+		kit::Display::SetDefault(nullptr);
+		EXPECT_EQ(chdir(cwd), 0);
+	}
+
+	void NewApp()
+	{
+		app.reset();
+		app = std::make_unique<KezApp>();
+		ASSERT_EQ(app->InitCheck(), B_OK);
+	}
+
+	// Runs the loop here while `script` runs in another thread once ReadyToRun is over
+	// (its window exists and a message sent after it was handled), then quits the way the
+	// menu does.
+	void RunWith(const std::function<void()>& script)
+	{
+		std::thread driver([&] {
+			EXPECT_TRUE(WaitUntil([&] { return app->CountWindows() > 0; }));
+			Settle();
+			script();
+			BMessage reply;
+			be_app_messenger.SendMessage(B_QUIT_REQUESTED, &reply);
+		});
+		app->Run();
+		driver.join();
+	}
+
+	TempDir folder;
+	ScopedEnv config;
+	char cwd[4096] = {};
+	std::unique_ptr<Preferences> common;
+	std::unique_ptr<Preferences> user;
+	std::unique_ptr<KezApp> app;
+};
+
+}  // namespace
+
+TEST_F(KezAppTest, SubscriptionsAreAnsweredAndKeepOneEntryPerTarget)
+{
+	Client chart, other;
+	BMessenger subscriber = chart.Messenger();
+	BMessenger gone;
+	{
+		Client quitted;
+		gone = quitted.Messenger();
+	}
+	ASSERT_TRUE(WaitUntil([&] { return !gone.IsValid(); }));
+	RunWith([&] {
+		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &subscriber)), kDone);
+		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &subscriber)), kDone) << "a duplicate";
+		EXPECT_EQ(app->sysinfo->CountMessengers(), 1);
+		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, nullptr)), kFailed);
+		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, nullptr)), kFailed);
+		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &gone)), kFailed) << "a gone target";
+
+		BMessenger unknown = other.Messenger();
+		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, &unknown)), kDone);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), 1);
+		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, &subscriber)), kDone);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), 0);
+	});
+}
+
+TEST_F(KezAppTest, AProcessBeyondItsShareOfSubscribersIsRefusedAndRepliesNeverWait)
+{
+	auto transport = std::make_shared<test::RecordingTransport>();
+	kit::SetRemoteTransport(transport);
+	const team_id peer = getpid() + 100000;
+	RunWith([&] {
+		for (int32 i = 0; i < Sysinfo::kMaxSubscribersPerTeam; i++) {
+			BMessenger remote = test::RemoteMessenger(i, peer);
+			ASSERT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &remote)), kDone) << i;
+		}
+		BMessenger oneMore = test::RemoteMessenger(Sysinfo::kMaxSubscribersPerTeam, peer);
+		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &oneMore)), kFailed);
+
+		// A request from another process: its reply goes through the transport, which is
+		// never asked to wait for room.
+		BMessage request = Subscription(MSG_REMOVE_MESSENGER, &oneMore);
+		be_app_messenger.SendMessage(&request, test::RemoteMessenger(1, peer));
+		Settle();
+		std::vector<BMessage> sent = transport->Received();
+		std::lock_guard<std::mutex> guard(transport->mutex);
+		int replies = 0;
+		for (size_t i = 0; i < sent.size(); i++) {
+			if (sent[i].IsReply()) {
+				replies++;
+				EXPECT_EQ(sent[i].what, kDone);
+				EXPECT_EQ(transport->timeouts[i], 0);
+			}
+		}
+		EXPECT_EQ(replies, 1);
+	});
+	kit::SetRemoteTransport(nullptr);
+}
+
+TEST_F(KezAppTest, TheSettersReachTheSamplerWithinItsBoundsAndTheQuitStoresWhatTheySet)
+{
+	RunWith([&] {
+		auto set = [](uint32 what, const char* field, int64 value) {
+			BMessage message(what);
+			if (what == MSG_SET_NODES_TO_KEEP)
+				message.AddInt16(field, int16(value));
+			else
+				message.AddInt64(field, value);
+			be_app_messenger.SendMessage(&message);
+			Settle();
+		};
+		set(MSG_SET_NODES_TO_KEEP, "NodesToKeep", 1);
+		EXPECT_EQ(app->sysinfo->NodesToKeep(), 10) << "1 is ignored";
+		set(MSG_SET_NODES_TO_KEEP, "Other", 5);
+		EXPECT_EQ(app->sysinfo->NodesToKeep(), 10) << "a missing field is ignored";
+		set(MSG_SET_NODES_TO_KEEP, "NodesToKeep", 2);
+		EXPECT_EQ(app->sysinfo->NodesToKeep(), 2);
+
+		set(MSG_SET_SAMPLING_DELAY, "Delay", 50000);
+		EXPECT_EQ(app->sysinfo->SamplingDelay(), 50000);
+		set(MSG_SET_SAMPLING_DELAY, "Other", 70000);
+		EXPECT_EQ(app->sysinfo->SamplingDelay(), 50000) << "a missing field changes nothing";
+		set(MSG_SET_SAMPLING_DELAY, "Delay", 0);
+		EXPECT_EQ(app->sysinfo->SamplingDelay(), Sysinfo::kMinSamplingDelay);
+		set(MSG_SET_SAMPLING_DELAY, "Delay", -1);
+		EXPECT_EQ(app->sysinfo->SamplingDelay(), Sysinfo::kMinSamplingDelay);
+		set(MSG_SET_SAMPLING_DELAY, "Delay", INT64_MAX);
+		EXPECT_EQ(app->sysinfo->SamplingDelay(), Sysinfo::kMaxSamplingDelay);
+		set(MSG_SET_SAMPLING_DELAY, "Delay", 30000);
+	});
+	// The quit stored the sampler's settings and ended its thread.
+	EXPECT_EQ(app->sysinfo, nullptr);
+	BMessage stored;
+	ASSERT_EQ(prefs_user->FindMessage("Sysinfo", &stored), B_OK);
+	EXPECT_EQ(stored.GetInt64("Delay", 0), 30000);
+	EXPECT_EQ(stored.GetInt16("NodesToKeep", 0), 2);
+	EXPECT_TRUE(WaitUntil([] { return find_thread("Sysinfo sampler") == B_NAME_NOT_FOUND; }));
+}
+
+TEST_F(KezAppTest, ALaunchByADetachedChartStartsMinimized)
+{
+	for (bool minimized : {false, true}) {
+		SCOPED_TRACE(minimized);
+		NewApp();
+		if (minimized)
+			app->PostMessage(MSG_START_MINIMIZED);
+		RunWith([&] {
+			EXPECT_EQ(app->showMainWindow, !minimized);
+			ASSERT_EQ(app->CountWindows(), 1);
+			BWindow* window = app->WindowAt(0);
+			ASSERT_TRUE(window->Lock());
+			EXPECT_EQ(window->IsMinimized(), minimized);
+			window->Unlock();
+		});
+	}
+}
+
+TEST_F(KezAppTest, TheUptimeTableLoadsAtMostItsOwnSize)
+{
+	struct Case {
+		size_t stored;
+		size_t loaded;
+	} cases[] = {{100, 100}, {160, 160}, {200, 160}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.stored);
+		std::vector<uint8> bytes(c.stored);
+		for (size_t i = 0; i < bytes.size(); i++)
+			bytes[i] = uint8(i + 1);
+		prefs_common->SetData("Uptimes", B_RAW_TYPE, bytes.data(), ssize_t(bytes.size()));
+		NewApp();
+		RunWith([] {});
+		const auto* table = reinterpret_cast<const uint8*>(app->uptimes);
+		for (size_t i = 0; i < kUptimeTableSize; i++)
+			ASSERT_EQ(table[i], i < c.loaded ? uint8(i + 1) : 0) << "byte " << i;
+	}
+}
+
+TEST_F(KezAppTest, SubscriptionsBeforeTheSamplerExistsAreAnsweredOnceItDoes)
+{
+	Client chart, replies;
+	BMessenger subscriber = chart.Messenger(), second = replies.Messenger();
+	auto post = [&](uint32 what, const BMessenger* target) {
+		BMessage request = Subscription(what, target);
+		ASSERT_EQ(be_app_messenger.SendMessage(&request, replies.Messenger()), B_OK);
+	};
+	// The version alert is up: the loop has not started.
+	post(MSG_ADD_MESSENGER, &subscriber);
+	post(MSG_ADD_MESSENGER, &second);
+	post(MSG_REMOVE_MESSENGER, &second);
+	post(MSG_ADD_MESSENGER, nullptr);
+	// Enough to fill the queue, and two beyond it.
+	for (size_t i = 3; i < KezApp::kMaxEarlySubscriptions + 2; i++)
+		post(MSG_ADD_MESSENGER, &subscriber);
+	const size_t total = KezApp::kMaxEarlySubscriptions + 3;
+	RunWith([&] {
+		ASSERT_TRUE(replies.WaitForReplies(total));
+		EXPECT_EQ(app->sysinfo->CountMessengers(), 1) << "the requests were taken in order";
+	});
+	std::vector<uint32> whats = replies.Whats();
+	ASSERT_EQ(whats.size(), total);
+	// Refused at once: the request without a messenger, and those beyond the queue's bound.
+	std::vector<uint32> expected{kFailed, kFailed, kFailed};
+	expected.resize(total, kDone);
+	EXPECT_EQ(whats, expected);
+}
+
+TEST_F(KezAppTest, AQuitBeforeTheSamplerExistsRefusesTheWaitingSubscriptions)
+{
+	Client replies;
+	BMessenger subscriber = replies.Messenger();
+	BMessage request = Subscription(MSG_ADD_MESSENGER, &subscriber);
+	ASSERT_EQ(be_app_messenger.SendMessage(&request, replies.Messenger()), B_OK);
+	app->PostMessage(B_QUIT_REQUESTED);
+	app->Run();
+	ASSERT_TRUE(replies.WaitForReplies(1));
+	EXPECT_EQ(replies.Whats(), std::vector<uint32>{kFailed});
+}
