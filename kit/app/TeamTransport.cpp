@@ -253,7 +253,12 @@ status_t TeamTransport::ConnectLocked(team_id team, Peer& peer)
 		return B_BAD_PORT_ID;
 	uint64 id = fNextConnection++;
 	peer.connection = id;
-	fNewConnections.push_back(std::make_unique<TeamConnection>(std::move(fd), team, true, id));
+	auto connection = std::make_unique<TeamConnection>(std::move(fd), team, true, id);
+	// The receiver closes connections that stay silent; a hello keeps an idle one open.
+	std::vector<char> hello;
+	EncodeHelloFrame(&hello);
+	connection->Queue(hello);
+	fNewConnections.push_back(std::move(connection));
 	return B_OK;
 }
 

@@ -77,7 +77,9 @@ private:
 	void IoLoop();
 	bool DoneStopping();
 	void TakeNewWork();
-	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon);
+	bigtime_t CloseOverdue(bigtime_t now);
+	size_t ReadLimit(const TeamConnection& connection) const;
+	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon, bigtime_t deadline);
 	void Accept();
 	void Serve(TeamConnection& connection, short revents);
 	bool HandleFrames(TeamConnection& connection);
