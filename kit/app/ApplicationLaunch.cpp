@@ -128,7 +128,8 @@ std::unique_ptr<ApplicationLaunch> ApplicationLaunch::Start(BApplication& app,
 		self.executable = ExecutablePath();
 		self.startTime = ProcessStartTime(self.team);
 		struct stat st;
-		if (stat(self.executable.c_str(), &st) == 0) {
+		// The running file itself, not what its path names now.
+		if (stat("/proc/self/exe", &st) == 0) {
 			self.device = st.st_dev;
 			self.node = st.st_ino;
 		}

@@ -79,3 +79,21 @@ int64 ProcessStartTime(team_id team)
 }
 
 }  // namespace kit
+
+namespace kit {
+
+bool ProcessRunsFile(team_id team, dev_t device, ino_t node)
+{
+	if (team <= 0)
+		return false;
+	std::string process = "/proc/" + std::to_string(team);
+	struct stat st;
+	// The folder of a process belongs to its user; its "exe" is the file it runs, even once
+	// that file was replaced on disk.
+	if (stat(process.c_str(), &st) != 0 || st.st_uid != getuid())
+		return false;
+	return stat((process + "/exe").c_str(), &st) == 0 && st.st_dev == device
+		&& st.st_ino == node;
+}
+
+}  // namespace kit

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 #include "kit/support/SupportDefs.h"
 
@@ -22,5 +23,7 @@ std::string RosterLockPath(const std::string& folder);
 // The kernel's start time of `team` (clock ticks since boot), or -1 when no such process runs
 // (a zombie counts as gone).
 int64 ProcessStartTime(team_id team);
+// Whether `team` is a process of our user running the executable file (device, node).
+bool ProcessRunsFile(team_id team, dev_t device, ino_t node);
 
 }  // namespace kit
