@@ -12,9 +12,14 @@
 
 namespace kit {
 
-// The folder, made (and its mode checked) on demand. B_PERMISSION_DENIED when it exists but
-// belongs to someone else or is open to others.
-status_t GetRuntimeFolder(std::string* folder, bool createIt = true);
+// The folder, made (and its mode checked) on demand. One that is a link, belongs to someone
+// else, cannot be made private or is too long a path for a socket is refused, and the per-user
+// fallback runtime folder's "kez" (FindDirectory.h) is used if it passes the same checks;
+// *refusal (if given) then says what was refused and why, in one line. B_PERMISSION_DENIED
+// or B_NAME_TOO_LONG when both are refused; B_ENTRY_NOT_FOUND without `createIt` when
+// neither exists.
+status_t GetRuntimeFolder(std::string* folder, bool createIt = true,
+	std::string* refusal = nullptr);
 
 std::string TeamSocketPath(const std::string& folder, team_id team);
 std::string RosterEntryPath(const std::string& folder, team_id team);

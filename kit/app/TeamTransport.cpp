@@ -54,12 +54,9 @@ bool PeerCredentials(int fd, ucred* credentials)
 
 }  // namespace
 
-std::shared_ptr<TeamTransport> TeamTransport::Start(status_t* status)
+std::shared_ptr<TeamTransport> TeamTransport::Start(const std::string& folder,
+	status_t* status)
 {
-	std::string folder;
-	*status = GetRuntimeFolder(&folder);
-	if (*status != B_OK)
-		return nullptr;
 	std::string path = TeamSocketPath(folder, CurrentTeam());
 	sockaddr_un address;
 	if (!FillAddress(path, &address)) {

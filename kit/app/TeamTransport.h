@@ -35,9 +35,9 @@ class TeamConnection;
 
 class TeamTransport final : public RemoteTransport {
 public:
-	// Listens at this team's socket in the runtime folder and starts the I/O thread. Null
-	// with *status set when the folder or the socket cannot be made.
-	static std::shared_ptr<TeamTransport> Start(status_t* status);
+	// Listens at this team's socket in `folder` (the runtime folder) and starts the I/O
+	// thread. Null with *status set when the socket cannot be made.
+	static std::shared_ptr<TeamTransport> Start(const std::string& folder, status_t* status);
 	// Stops the I/O thread, closes every connection and removes the socket.
 	~TeamTransport() override;
 
