@@ -9,6 +9,7 @@
 
 #include "kit/app/IpcFrame.h"
 #include "kit/app/MessageFlatten.h"
+#include "kit/app/RemoteTransport.h"
 #include "kit/app/TeamTransportLimits.h"
 #include "tests/kit/app/PeerTestSupport.h"
 
@@ -113,6 +114,8 @@ TEST_F(HostilePeerTest, MalformedFramesDropThePeerOnly)
 	trailing.push_back(0);   // one byte past the message, inside the frame's length
 	uint32 length = uint32(trailing.size() - kFrameHeaderSize);
 	memcpy(trailing.data() + 8, &length, 4);
+	std::vector<char> loudHello = Header(kFrameMagic, kFrameVersion, 3, 4);
+	loudHello.resize(loudHello.size() + 4, 'h');
 	std::vector<char> badMessage = Header(kFrameMagic, kFrameVersion, 1, 12);
 	badMessage.resize(badMessage.size() + 12, '\x7f');
 
@@ -123,7 +126,7 @@ TEST_F(HostilePeerTest, MalformedFramesDropThePeerOnly)
 		{"garbage", std::vector<char>(100, '\xA5')},
 		{"claims 4 GiB", Header(kFrameMagic, kFrameVersion, 1, 0xFFFFFFFF)},
 		{"one byte over 1 MiB", Header(kFrameMagic, kFrameVersion, 1, 0x100001)},
-		{"hello with a payload", Header(kFrameMagic, kFrameVersion, 3, 4)},
+		{"hello with a payload", loudHello},
 		{"other version", Header(kFrameMagic, 99, 1, 0)},
 		{"unknown kind", Header(kFrameMagic, kFrameVersion, 77, 0)},
 		{"bytes after the message", trailing},
@@ -322,6 +325,48 @@ TEST_F(HostilePeerTest, SilentAndStalledConnectionsAreClosedInTime)
 	closedWithin(quiet.Get(), kHelloTimeout);
 	ExpectServed(polite.Get(), 8);
 	EXPECT_TRUE(Int32s(Status(fPeer), "indices") == std::vector<int32>{8});
+}
+
+// The other side of the rules above: a connection our transport makes starts with a hello, so
+// the peer never takes it for a silent one. The listener is a forked child posing as a team.
+TEST_F(HostilePeerTest, OurConnectionsStartWithAHello)
+{
+	int ready[2];
+	ASSERT_EQ(pipe(ready), 0);
+	pid_t child = fork();
+	if (child == 0) {
+		int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		std::string path = TeamSocketPath(fFolder, getpid());
+		memcpy(address.sun_path, path.c_str(), path.size() + 1);
+		if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+			|| listen(listener, 1) != 0)
+			_exit(2);
+		char byte = 1;
+		[[maybe_unused]] ssize_t written = write(ready[1], &byte, 1);
+		int fd = accept(listener, nullptr, nullptr);
+		char first[16];
+		size_t got = 0;
+		while (got < sizeof(first)) {
+			ssize_t n = recv(fd, first + got, sizeof(first) - got, 0);
+			if (n <= 0)
+				_exit(3);
+			got += size_t(n);
+		}
+		const char hello[16] = {'K', 'I', 'P', 'C', 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+		unlink(path.c_str());
+		_exit(memcmp(first, hello, sizeof(hello)) == 0 ? 0 : 4);
+	}
+	fChildren.push_back(child);
+	char byte;
+	ASSERT_EQ(read(ready[0], &byte, 1), 1);
+	close(ready[0]);
+	close(ready[1]);
+	BMessage note('note');
+	EXPECT_EQ(CurrentRemoteTransport()->Send(Address{child, 1, kPreferredToken}, note, 1000000),
+		B_OK);
+	EXPECT_EQ(WaitExit(child), 0);
 }
 
 TEST_F(HostilePeerTest, PeersOfAnotherUserAreRefused)
