@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -360,7 +359,6 @@ void TeamTransport::Refused(TeamConnection& connection, const Address& target,
 
 void TeamTransport::DropClosed()
 {
-	size_t released = 0;
 	for (size_t i = 0; i < fConnections.size();) {
 		if (!fConnections[i]->IsClosed()) {
 			i++;
@@ -368,14 +366,9 @@ void TeamTransport::DropClosed()
 		}
 		std::unique_ptr<TeamConnection> connection = std::move(fConnections[i]);
 		fConnections.erase(fConnections.begin() + ptrdiff_t(i));
-		released += connection->Decoder().Capacity();
 		if (connection->IsOutgoing())
 			LostOutgoing(*connection);
 	}
-	// Half-sent big frames are freed in the middle of the heap, where the allocator would
-	// keep them; hand the pages back so an attack leaves no lasting weight.
-	if (released > kSmallPartial)
-		malloc_trim(0);
 }
 
 // The socket to a peer closed. If the team still listens, a new connection carries on (the

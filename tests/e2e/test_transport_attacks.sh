@@ -13,7 +13,9 @@ use_private_folders
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
-"$bin/Kez" 2>"$work/kez.err" &
+# Under the sanitizers freed memory waits in a quarantine (256 MiB by default) before it can be
+# given back; a small one lets Kez's size show what it really holds.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 "$bin/Kez" 2>"$work/kez.err" &
 kez=$!
 pids+=("$kez")
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"
@@ -101,6 +103,8 @@ awk -v s="$slowest" 'BEGIN {exit !(s <= 5)}' || fail "oversize: dropped after $s
 settled() { [ "$(fds)" -le $((base_fds + 2)) ]; }
 wait_until 10 settled || fail "Kez still holds $(fds) descriptors (from $base_fds)"
 echo "after: Kez at $(($(rss) / 1024)) MiB, $(fds) descriptors"
+[ $(($(rss) - base_rss)) -le $((12 * 1024)) ] \
+	|| fail "Kez kept $((($(rss) - base_rss) / 1024)) MiB after the attacks"
 
 before=$(lines)
 wait_until 10 has_lines $((before + 5)) || fail "kezwatch stopped after the attacks"

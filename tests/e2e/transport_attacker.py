@@ -5,8 +5,8 @@ Usage: transport_attacker.py ATTACK SOCKET PROCESSES PER_PROCESS SECONDS
 Each of PROCESSES processes opens PER_PROCESS connections to SOCKET and attacks on them:
   flood     says hello, then holds the connection for SECONDS
   idle      never sends a byte
-  slow      says hello, starts a frame claiming 1 MiB, sends of it what the socket takes, then
-            one byte a second
+  slow      says hello, starts a frame claiming 1 MiB, sends all of it but one byte as far as
+            the other side reads within 3 seconds, then one byte a second
   oversize  says hello, then a header claiming 2 GiB
 and waits at most SECONDS for the other side to close. Prints one line:
   "open N closed M slowest S", S the seconds the last closed connection took.
@@ -25,6 +25,22 @@ def header(length):
     return b"KIPC" + struct.pack("<HHII", 1, 1, length, 7)
 
 
+def push(connections, size, deadline):
+    """Sends `size` bytes on each connection, as fast as they are taken, until the deadline."""
+    left = {s: size for s in connections}
+    while left and time.monotonic() < deadline:
+        _, writable, _ = select.select([], list(left), [], 0.1)
+        for s in writable:
+            try:
+                left[s] -= s.send(b"\0" * min(left[s], 65536))
+            except BlockingIOError:
+                continue
+            except (BrokenPipeError, ConnectionResetError):
+                left[s] = 0
+            if left[s] == 0:
+                del left[s]
+
+
 def attack(kind, path, count, seconds):
     connections = []
     for _ in range(count):
@@ -39,13 +55,12 @@ def attack(kind, path, count, seconds):
                 s.send(HELLO)
             if kind == "slow":
                 s.send(header(1 << 20))
-                chunk = b"\0" * 65536
-                while True:
-                    s.send(chunk)
             if kind == "oversize":
                 s.send(header(0x80000000))
         except (BlockingIOError, BrokenPipeError, ConnectionResetError):
             pass
+    if kind == "slow":
+        push(connections, (1 << 20) - 1, start + 3)
     closed = {}
     last_trickle = start
     while len(closed) < len(connections) and time.monotonic() - start < seconds:
