@@ -1,5 +1,6 @@
 // RuntimeFolder: where the kit's teams meet: a private (0700, owned by the user) folder
-// "kez" under find_directory(B_USER_RUNTIME_DIRECTORY). It holds each team's socket
+// "kez" under find_directory(B_USER_RUNTIME_DIRECTORY), or under the fallback runtime folder
+// when that one must be refused. It holds each team's socket
 // (<team>.sock), each running application's roster entry (<team>.app) and the roster's lock
 // file. Also answers whether a process is still the one that was recorded (process ids are
 // reused, their start times are not). Callable from any thread.

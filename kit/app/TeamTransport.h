@@ -1,7 +1,8 @@
 // TeamTransport: the kit's messaging between teams on one machine and one user. Each team
 // listens on a Unix-domain socket in the private runtime folder (RuntimeFolder.h) and
 // accepts only peers of its own uid (SO_PEERCRED); outgoing connections are made on first
-// use, one per peer team, and reused.
+// use, one per peer team, and reused; each starts with a hello frame. What peers may make it
+// hold (connections, time, buffered bytes) is bounded by TeamTransportLimits.h.
 //
 // Threads: one I/O thread owns the listening socket and every connection (one poll loop).
 // Senders on any thread flatten their message into a frame, put it in the peer's bounded
