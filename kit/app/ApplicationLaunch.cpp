@@ -25,6 +25,7 @@
 #include "kit/app/SignatureRegistry.h"
 #include "kit/app/TeamTransport.h"
 #include "kit/kernel/OS.h"
+#include "kit/support/Errors.h"
 
 namespace kit {
 
@@ -114,9 +115,24 @@ std::unique_ptr<ApplicationLaunch> ApplicationLaunch::Start(BApplication& app,
 	BMessage launchMessage;
 	bool hasLaunchMessage = TakeLaunchMessage(&launchMessage);
 
-	status_t status;
-	launch->fTransport = TeamTransport::Start(&status);
-	if (launch->fTransport != nullptr) {
+	std::string folder;
+	std::string refusal;
+	status_t status = GetRuntimeFolder(&folder, true, &refusal);
+	if (!refusal.empty())
+		fprintf(stderr, "%s: %s\n", program_invocation_short_name, refusal.c_str());
+	if (status == B_OK)
+		launch->fTransport = TeamTransport::Start(folder, &status);
+	if (launch->fTransport == nullptr) {
+		if ((launchFlags & B_MULTIPLE_LAUNCH) == 0) {
+			// Unregistered, a second instance would run beside the first unseen.
+			fprintf(stderr, "%s: cannot tell whether another instance runs (%s); not "
+				"starting\n", program_invocation_short_name, strerror_status(status));
+			fflush(nullptr);
+			_exit(1);
+		}
+		fprintf(stderr, "%s: other applications cannot reach this one (%s)\n",
+			program_invocation_short_name, strerror_status(status));
+	} else {
 		SetRemoteTransport(launch->fTransport);
 
 		RosterEntry self;
@@ -128,12 +144,12 @@ std::unique_ptr<ApplicationLaunch> ApplicationLaunch::Start(BApplication& app,
 		self.executable = ExecutablePath();
 		self.startTime = ProcessStartTime(self.team);
 		struct stat st;
-		if (stat(self.executable.c_str(), &st) == 0) {
+		// The running file itself, not what its path names now.
+		if (stat("/proc/self/exe", &st) == 0) {
 			self.device = st.st_dev;
 			self.node = st.st_ino;
 		}
 
-		const std::string& folder = launch->fTransport->Folder();
 		RosterEntry running;
 		bool handOver;
 		{

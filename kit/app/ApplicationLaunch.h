@@ -23,8 +23,10 @@ class TeamTransport;
 
 class ApplicationLaunch {
 public:
-	// Never null. Without a runtime folder the application still runs, unreachable from
-	// other teams and unregistered. Does not return when the launch was handed over.
+	// Never null. Does not return when the launch was handed over (status 0), nor when a
+	// single or exclusive launch application has no runtime folder or socket (status 1: it
+	// could not see another instance). Others then run, unreachable and unregistered. What
+	// is refused is said on stderr.
 	static std::unique_ptr<ApplicationLaunch> Start(BApplication& app, uint32 launchFlags);
 	~ApplicationLaunch();
 

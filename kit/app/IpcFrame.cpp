@@ -12,6 +12,9 @@ namespace kit {
 namespace {
 
 constexpr size_t kTargetSize = 8;   // port, token
+// A buffer that grew past this for a big frame is given back once that frame is out, so an
+// idle connection holds no more than a small one.
+constexpr size_t kKeptCapacity = 64 << 10;
 
 void PutUInt32(std::vector<char>* out, uint32 value)
 {
@@ -86,6 +89,11 @@ void EncodeTargetGoneFrame(uint32 id, port_id port, int32 token, status_t status
 	EndFrame(start, out);
 }
 
+void EncodeHelloFrame(std::vector<char>* out)
+{
+	EndFrame(BeginFrame(FrameKind::kHello, 0, out), out);
+}
+
 status_t DecodeMessageFrame(const Frame& frame, port_id* port, int32* token, BMessage* message)
 {
 	if (frame.kind != FrameKind::kMessage || frame.length < kTargetSize)
@@ -117,13 +125,20 @@ status_t DecodeTargetGoneFrame(const Frame& frame, port_id* port, int32* token,
 	return B_OK;
 }
 
+void FrameDecoder::Compact()
+{
+	if (fStart == 0)
+		return;
+	fBuffer.erase(fBuffer.begin(), fBuffer.begin() + ptrdiff_t(fStart));
+	fStart = 0;
+	if (fBuffer.size() < kKeptCapacity && fBuffer.capacity() > kKeptCapacity)
+		std::vector<char>(fBuffer).swap(fBuffer);
+}
+
 void FrameDecoder::Append(const char* data, size_t size)
 {
 	// Handed-out bytes are dropped first, so the buffer holds at most one frame and a read.
-	if (fStart > 0) {
-		fBuffer.erase(fBuffer.begin(), fBuffer.begin() + ptrdiff_t(fStart));
-		fStart = 0;
-	}
+	Compact();
 	fBuffer.insert(fBuffer.end(), data, data + size);
 }
 
@@ -137,9 +152,11 @@ FrameDecoder::Result FrameDecoder::Next(Frame* frame)
 	const char* header = fBuffer.data() + fStart;
 	uint16 kind = GetUInt16(header + 6);
 	uint32 length = GetUInt32(header + 8);
+	bool knownKind = kind == uint16(FrameKind::kMessage)
+		|| kind == uint16(FrameKind::kTargetGone)
+		|| (kind == uint16(FrameKind::kHello) && length == 0);
 	if (GetUInt32(header) != kFrameMagic || GetUInt16(header + 4) != kFrameVersion
-		|| (kind != uint16(FrameKind::kMessage) && kind != uint16(FrameKind::kTargetGone))
-		|| length > kMaxFramePayload) {
+		|| !knownKind || length > kMaxFramePayload) {
 		fBroken = true;
 		return Result::kMalformed;
 	}

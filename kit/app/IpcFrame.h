@@ -19,13 +19,17 @@ namespace kit {
 inline constexpr uint32 kFrameMagic = 0x4350494B;   // the bytes "KIPC"
 inline constexpr uint16 kFrameVersion = 1;
 inline constexpr size_t kFrameHeaderSize = 16;
-// Largest payload a peer may send. Samples and subscriptions are a few kilobytes; the bound
-// keeps a hostile peer from making a receiver allocate without limit.
-inline constexpr uint32 kMaxFramePayload = 8u << 20;
+// Largest payload a peer may send. The biggest message between teams is a remote sample
+// (about 1.2 KB plus 16 bytes per processor) or a drag (an archive, a settings page, some
+// text); 1 MiB leaves room for all of them, and keeps what half-sent frames can make a
+// receiver hold small (docs/ipc.md).
+inline constexpr uint32 kMaxFramePayload = 1u << 20;
 
 enum class FrameKind : uint16 {
 	kMessage = 1,       // port, token, flattened message
 	kTargetGone = 2,    // port, token, status: a message of ours found no target there
+	kHello = 3,         // empty: the first frame on every connection, so the receiver can
+	                    // close connections that never say anything
 };
 
 // A decoded frame; `payload` points into the decoder's buffer until its next Append.
@@ -43,6 +47,9 @@ status_t EncodeMessageFrame(uint32 id, port_id port, int32 token, const BMessage
 // Appends a kTargetGone frame telling the sender that (port, token) refused with `status`.
 void EncodeTargetGoneFrame(uint32 id, port_id port, int32 token, status_t status,
 	std::vector<char>* out);
+
+// Appends a kHello frame.
+void EncodeHelloFrame(std::vector<char>* out);
 
 // Reads a kMessage payload: the target and the message (pointer fields are dropped by the
 // unflattener). B_BAD_DATA (or the unflattener's status) for any malformed byte; *message is
@@ -64,6 +71,11 @@ public:
 	Result Next(Frame* frame);
 	// Bytes held for a frame that is not complete yet.
 	size_t Buffered() const { return fBuffer.size() - fStart; }
+	// Bytes of memory the buffer holds, used or not.
+	size_t Capacity() const { return fBuffer.capacity(); }
+	// Drops the frames handed out (their payloads become invalid) and gives back the memory
+	// a big frame needed.
+	void Compact();
 
 private:
 	std::vector<char> fBuffer;

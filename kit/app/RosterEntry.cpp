@@ -16,6 +16,7 @@
 #include "kit/app/MessageFlatten.h"
 #include "kit/app/RuntimeFolder.h"
 #include "kit/storage/FileDescriptor.h"
+#include "kit/storage/ReplaceFile.h"
 
 namespace kit {
 
@@ -23,20 +24,6 @@ namespace {
 
 constexpr uint32 kEntryWhat = 'rost';
 constexpr size_t kMaxEntrySize = 16 << 10;
-
-status_t WriteWhole(int fd, const std::vector<char>& bytes)
-{
-	size_t done = 0;
-	while (done < bytes.size()) {
-		ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written <= 0)
-			return status_from_errno(errno);
-		done += size_t(written);
-	}
-	return B_OK;
-}
 
 // The team id in an entry file name "<team>.app", or -1.
 team_id TeamOfEntryName(const char* name)
@@ -68,19 +55,7 @@ status_t RosterEntry::Write(const std::string& folder) const
 	if (status != B_OK)
 		return status;
 	// Written aside and renamed, so a reader never sees half an entry.
-	std::string path = RosterEntryPath(folder, team);
-	std::string temporary = path + ".tmp";
-	FileDescriptor fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-	if (!fd)
-		return status_from_errno(errno);
-	status = WriteWhole(fd.Get(), bytes);
-	if (status == B_OK)
-		status = fd.Close();
-	if (status == B_OK && rename(temporary.c_str(), path.c_str()) != 0)
-		status = status_from_errno(errno);
-	if (status != B_OK)
-		unlink(temporary.c_str());
-	return status;
+	return ReplaceFile(RosterEntryPath(folder, team), bytes.data(), bytes.size(), 0600);
 }
 
 status_t RosterEntry::Read(const std::string& path, RosterEntry* entry)
@@ -123,7 +98,10 @@ status_t RosterEntry::Read(const std::string& path, RosterEntry* entry)
 
 bool RosterEntry::IsAlive() const
 {
-	return startTime >= 0 && ProcessStartTime(team) == startTime;
+	// The start time tells a reused process id; the executable and the owner tell a process
+	// that never was a kit application of ours (an entry naming pid 1, say).
+	return startTime >= 0 && ProcessStartTime(team) == startTime
+		&& ProcessRunsFile(team, device, node);
 }
 
 void RemoveRosterEntry(const std::string& folder, team_id team)

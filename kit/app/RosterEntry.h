@@ -22,7 +22,7 @@ struct RosterEntry {
 	thread_id thread = -1;
 	uint32 flags = 0;
 	std::string executable;
-	dev_t device = 0;        // of the executable: single launch is per file
+	dev_t device = 0;        // of the executable (/proc/self/exe): single launch is per file
 	ino_t node = 0;
 	int64 startTime = -1;    // ProcessStartTime(team) at registration
 	bool ready = false;      // its loop has run ReadyToRun: it serves requests now
@@ -31,7 +31,8 @@ struct RosterEntry {
 	status_t Write(const std::string& folder) const;
 	// Reads and checks one entry file.
 	static status_t Read(const std::string& path, RosterEntry* entry);
-	// Whether the process that wrote the entry still runs.
+	// Whether the process that wrote the entry still runs: the process of `team` started at
+	// `startTime`, belongs to our user and runs the executable (device, node).
 	bool IsAlive() const;
 };
 

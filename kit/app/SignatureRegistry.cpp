@@ -13,6 +13,7 @@
 #include "kit/storage/FileDescriptor.h"
 #include "kit/storage/FindDirectory.h"
 #include "kit/storage/Path.h"
+#include "kit/storage/ReplaceFile.h"
 
 namespace kit {
 
@@ -70,17 +71,7 @@ status_t RecordSignature(const char* signature, const std::string& executable)
 		return status;
 	if (ReadSmallFile(path) == executable)
 		return B_OK;
-	std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
-	FileDescriptor fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-	if (!fd)
-		return status_from_errno(errno);
-	bool written = write(fd.Get(), executable.data(), executable.size())
-		== ssize_t(executable.size());
-	if (fd.Close() != B_OK || !written || rename(temporary.c_str(), path.c_str()) != 0) {
-		unlink(temporary.c_str());
-		return B_IO_ERROR;
-	}
-	return B_OK;
+	return ReplaceFile(path, executable.data(), executable.size(), 0600);
 }
 
 status_t FindSignatureExecutable(const char* signature, std::string* executable)

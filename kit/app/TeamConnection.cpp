@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <sys/socket.h>
 
+#include "kit/kernel/OS.h"
+
 namespace kit {
 
 TeamConnection::TeamConnection(FileDescriptor fd, team_id peer, bool outgoing, uint64 id)
@@ -11,19 +13,22 @@ TeamConnection::TeamConnection(FileDescriptor fd, team_id peer, bool outgoing, u
 	fFd(std::move(fd)),
 	fPeer(peer),
 	fOutgoing(outgoing),
-	fId(id)
+	fId(id),
+	fOpened(system_time())
 {
 }
 
-bool TeamConnection::Read()
+bool TeamConnection::Read(size_t limit)
 {
 	char buffer[65536];
 	// A few reads per pass: enough to drain a burst, little enough to let other peers in.
-	for (int i = 0; i < 4; i++) {
-		ssize_t got = recv(fFd.Get(), buffer, sizeof(buffer), MSG_DONTWAIT);
+	for (int i = 0; i < 4 && limit > 0; i++) {
+		size_t want = limit < sizeof(buffer) ? limit : sizeof(buffer);
+		ssize_t got = recv(fFd.Get(), buffer, want, MSG_DONTWAIT);
 		if (got > 0) {
 			fDecoder.Append(buffer, size_t(got));
-			if (size_t(got) < sizeof(buffer))
+			limit -= size_t(got);
+			if (size_t(got) < want)
 				return true;
 			continue;
 		}
@@ -62,6 +67,24 @@ bool TeamConnection::Write()
 	fOut.clear();
 	fOutStart = 0;
 	return true;
+}
+
+void TeamConnection::NoteFrames(int took, bigtime_t now)
+{
+	if (took > 0) {
+		fSpoken = true;
+		fPartialSince = 0;
+	}
+	if (fDecoder.Buffered() == 0)
+		fPartialSince = 0;
+	else if (fPartialSince == 0)
+		fPartialSince = now;
+}
+
+void TeamConnection::RestartPartialClock(bigtime_t now)
+{
+	if (fPartialSince != 0)
+		fPartialSince = now;
 }
 
 void TeamConnection::Hold(const Address& target, std::unique_ptr<BMessage> message)

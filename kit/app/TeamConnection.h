@@ -27,9 +27,11 @@ public:
 	bool IsOutgoing() const { return fOutgoing; }
 	uint64 Id() const { return fId; }
 
-	// Reads what the socket holds into the decoder. False once the peer closed or failed.
-	bool Read();
+	// Reads what the socket holds into the decoder, at most `limit` bytes. False once the
+	// peer closed or failed.
+	bool Read(size_t limit);
 	FrameDecoder& Decoder() { return fDecoder; }
+	const FrameDecoder& Decoder() const { return fDecoder; }
 
 	void Queue(const std::vector<char>& bytes);
 	size_t PendingWrite() const { return fOut.size() - fOutStart; }
@@ -46,6 +48,18 @@ public:
 	bool IsClosed() const { return fClosed; }
 	void MarkClosed() { fClosed = true; }
 
+	// Time keeping for the receiver's time-outs (TeamTransportLoop.cpp): when the connection
+	// opened, whether a whole frame has come yet, and since when the frame that is buffered
+	// only in part has been coming.
+	bigtime_t Opened() const { return fOpened; }
+	bool HasSpoken() const { return fSpoken; }
+	bigtime_t PartialSince() const { return fPartialSince; }
+	// After frames were taken out of the decoder (`took`: how many) at `now`.
+	void NoteFrames(int took, bigtime_t now);
+	// The receiver did not read for reasons of its own (a held message): the partial frame's
+	// clock starts again.
+	void RestartPartialClock(bigtime_t now);
+
 private:
 	FileDescriptor fFd;
 	const team_id fPeer;
@@ -57,6 +71,9 @@ private:
 	Address fHeldTarget;
 	std::unique_ptr<BMessage> fHeld;
 	bool fClosed = false;
+	const bigtime_t fOpened;
+	bool fSpoken = false;
+	bigtime_t fPartialSince = 0;   // 0: no partial frame
 };
 
 }  // namespace kit

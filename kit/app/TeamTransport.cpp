@@ -54,12 +54,9 @@ bool PeerCredentials(int fd, ucred* credentials)
 
 }  // namespace
 
-std::shared_ptr<TeamTransport> TeamTransport::Start(status_t* status)
+std::shared_ptr<TeamTransport> TeamTransport::Start(const std::string& folder,
+	status_t* status)
 {
-	std::string folder;
-	*status = GetRuntimeFolder(&folder);
-	if (*status != B_OK)
-		return nullptr;
 	std::string path = TeamSocketPath(folder, CurrentTeam());
 	sockaddr_un address;
 	if (!FillAddress(path, &address)) {
@@ -253,7 +250,12 @@ status_t TeamTransport::ConnectLocked(team_id team, Peer& peer)
 		return B_BAD_PORT_ID;
 	uint64 id = fNextConnection++;
 	peer.connection = id;
-	fNewConnections.push_back(std::make_unique<TeamConnection>(std::move(fd), team, true, id));
+	auto connection = std::make_unique<TeamConnection>(std::move(fd), team, true, id);
+	// The receiver closes connections that stay silent; a hello keeps an idle one open.
+	std::vector<char> hello;
+	EncodeHelloFrame(&hello);
+	connection->Queue(hello);
+	fNewConnections.push_back(std::move(connection));
 	return B_OK;
 }
 

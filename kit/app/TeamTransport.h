@@ -1,7 +1,8 @@
 // TeamTransport: the kit's messaging between teams on one machine and one user. Each team
 // listens on a Unix-domain socket in the private runtime folder (RuntimeFolder.h) and
 // accepts only peers of its own uid (SO_PEERCRED); outgoing connections are made on first
-// use, one per peer team, and reused.
+// use, one per peer team, and reused; each starts with a hello frame. What peers may make it
+// hold (connections, time, buffered bytes) is bounded by TeamTransportLimits.h.
 //
 // Threads: one I/O thread owns the listening socket and every connection (one poll loop).
 // Senders on any thread flatten their message into a frame, put it in the peer's bounded
@@ -35,9 +36,9 @@ class TeamConnection;
 
 class TeamTransport final : public RemoteTransport {
 public:
-	// Listens at this team's socket in the runtime folder and starts the I/O thread. Null
-	// with *status set when the folder or the socket cannot be made.
-	static std::shared_ptr<TeamTransport> Start(status_t* status);
+	// Listens at this team's socket in `folder` (the runtime folder) and starts the I/O
+	// thread. Null with *status set when the socket cannot be made.
+	static std::shared_ptr<TeamTransport> Start(const std::string& folder, status_t* status);
 	// Stops the I/O thread, closes every connection and removes the socket.
 	~TeamTransport() override;
 
@@ -77,7 +78,9 @@ private:
 	void IoLoop();
 	bool DoneStopping();
 	void TakeNewWork();
-	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon);
+	bigtime_t CloseOverdue(bigtime_t now);
+	size_t ReadLimit(const TeamConnection& connection) const;
+	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon, bigtime_t deadline);
 	void Accept();
 	void Serve(TeamConnection& connection, short revents);
 	bool HandleFrames(TeamConnection& connection);

@@ -2,8 +2,10 @@
 // and every connection. It moves frames from the peers' outboxes into their connections,
 // reads and decodes what arrives, hands messages to their loopers (never waiting for room:
 // a full queue holds the message and stops reading that one connection) and notices lost
-// connections.
+// connections. It also enforces the limits of TeamTransportLimits.h on incoming connections.
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "kit/app/Message.h"
 #include "kit/app/TeamConnection.h"
 #include "kit/app/TeamTransport.h"
+#include "kit/app/TeamTransportLimits.h"
 #include "kit/kernel/OS.h"
 #include "kit/kernel/ThreadSetup.h"
 
@@ -21,7 +24,6 @@ namespace {
 
 constexpr size_t kWriteAhead = 256 << 10;        // bytes moved from an outbox at a time
 constexpr size_t kMaxReplyBacklog = 64 << 10;    // unread error frames before a drop
-constexpr size_t kMaxIncoming = 128;
 constexpr size_t kMaxGoneEntries = 4096;
 constexpr int kMaxLostConnections = 3;
 constexpr int kRetryMilliseconds = 5;
@@ -42,8 +44,13 @@ void TeamTransport::IoLoop()
 	while (!DoneStopping()) {
 		bool retrySoon = false;
 		TakeNewWork();
+		bigtime_t now = system_time();
 		for (auto& connection : fConnections) {
-			if (connection->IsHolding() && !RetryHeld(*connection))
+			if (!connection->IsHolding())
+				continue;
+			// Not reading while a looper is full is our doing, not the peer's.
+			connection->RestartPartialClock(now);
+			if (!RetryHeld(*connection))
 				connection->MarkClosed();
 			retrySoon = retrySoon || connection->IsHolding();
 		}
@@ -54,8 +61,9 @@ void TeamTransport::IoLoop()
 					&& !peer.outbox.empty());
 			retrySoon = retrySoon || fStopping;
 		}
+		bigtime_t nextDeadline = CloseOverdue(now);
 		DropClosed();
-		WaitForEvents(&fds, retrySoon);
+		WaitForEvents(&fds, retrySoon, nextDeadline);
 		if (fds[1].revents & POLLIN)
 			Accept();
 		// Connections accepted just now are not in `fds` yet; they come next pass.
@@ -130,18 +138,64 @@ void TeamTransport::TakeNewWork()
 	}
 }
 
-void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, bool retrySoon)
+// Closes the incoming connections that missed a deadline; returns the next deadline of those
+// left (0: none).
+bigtime_t TeamTransport::CloseOverdue(bigtime_t now)
+{
+	bigtime_t next = 0;
+	for (auto& connection : fConnections) {
+		if (connection->IsOutgoing() || connection->IsClosed())
+			continue;
+		bigtime_t deadline = 0;
+		if (!connection->HasSpoken())
+			deadline = connection->Opened() + kHelloTimeout;
+		else if (connection->PartialSince() != 0)
+			deadline = connection->PartialSince() + kFrameTimeout;
+		if (deadline == 0)
+			continue;
+		if (now >= deadline)
+			connection->MarkClosed();
+		else if (next == 0 || deadline < next)
+			next = deadline;
+	}
+	return next;
+}
+
+// How many bytes `connection` may read now: every connection up to kSmallPartial of an
+// unfinished frame, past that only the first kMaxLargePartials.
+size_t TeamTransport::ReadLimit(const TeamConnection& connection) const
+{
+	if (connection.IsHolding())
+		return 0;
+	size_t buffered = connection.Decoder().Buffered();
+	if (connection.IsOutgoing() || buffered > kSmallPartial)
+		return SIZE_MAX;
+	size_t large = 0;
+	for (const auto& other : fConnections)
+		large += !other->IsOutgoing() && other->Decoder().Buffered() > kSmallPartial ? 1 : 0;
+	return large < kMaxLargePartials ? SIZE_MAX : kSmallPartial - buffered;
+}
+
+void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, bool retrySoon,
+	bigtime_t deadline)
 {
 	fds->clear();
 	fds->push_back(pollfd{fWake.Get(), POLLIN, 0});
 	fds->push_back(pollfd{fListen.Get(), POLLIN, 0});
 	for (const auto& connection : fConnections) {
-		short events = connection->IsHolding() ? 0 : POLLIN;
+		short events = ReadLimit(*connection) > 0 ? POLLIN : 0;
 		if (connection->PendingWrite() > 0)
 			events |= POLLOUT;
-		fds->push_back(pollfd{connection->Fd(), events, 0});
+		// A connection we do not want to hear from is left out, or its hang-up would
+		// wake us again and again.
+		fds->push_back(pollfd{events != 0 ? connection->Fd() : -1, events, 0});
 	}
 	int timeout = retrySoon ? kRetryMilliseconds : -1;
+	if (deadline != 0) {
+		bigtime_t wait = (deadline - system_time() + 999) / 1000;
+		int untilDeadline = wait < 0 ? 0 : int(std::min<bigtime_t>(wait, 60000));
+		timeout = timeout < 0 ? untilDeadline : std::min(timeout, untilDeadline);
+	}
 	while (poll(fds->data(), fds->size(), timeout) < 0 && errno == EINTR) {
 	}
 	if ((*fds)[0].revents & POLLIN) {
@@ -162,14 +216,20 @@ void TeamTransport::Accept()
 		ucred credentials;
 		socklen_t length = sizeof(credentials);
 		// Only our own user may talk to us; the folder's mode is the first fence, this the
-		// second. A full house refuses newcomers rather than running out of descriptors.
+		// second. A full house refuses newcomers (closing them at once) rather than running
+		// out of descriptors or memory.
 		if (getsockopt(fd.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0
 			|| credentials.uid != getuid())
 			continue;
 		size_t incoming = 0;
-		for (const auto& connection : fConnections)
-			incoming += connection->IsOutgoing() ? 0 : 1;
-		if (incoming >= kMaxIncoming)
+		size_t fromPeer = 0;
+		for (const auto& connection : fConnections) {
+			if (connection->IsOutgoing() || connection->IsClosed())
+				continue;
+			incoming++;
+			fromPeer += connection->Peer() == team_id(credentials.pid) ? 1 : 0;
+		}
+		if (incoming >= kMaxIncomingConnections || fromPeer >= kMaxConnectionsPerPeer)
 			continue;
 		uint64 id;
 		{
@@ -190,7 +250,7 @@ void TeamTransport::Serve(TeamConnection& connection, short revents)
 		return;
 	}
 	if (revents & (POLLIN | POLLHUP | POLLERR)) {
-		bool open = connection.Read();
+		bool open = connection.Read(ReadLimit(connection));
 		// Frames that arrived whole before a close are still handled.
 		if (!HandleFrames(connection) || !open)
 			connection.MarkClosed();
@@ -206,19 +266,24 @@ void TeamTransport::Serve(TeamConnection& connection, short revents)
 // False when the connection must be dropped.
 bool TeamTransport::HandleFrames(TeamConnection& connection)
 {
-	while (!connection.IsHolding()) {
+	int took = 0;
+	bool good = true;
+	while (good && !connection.IsHolding()) {
 		Frame frame;
 		FrameDecoder::Result result = connection.Decoder().Next(&frame);
-		if (result == FrameDecoder::Result::kNeedMore)
-			return true;
-		if (result == FrameDecoder::Result::kMalformed)
-			return false;
-		bool good = frame.kind == FrameKind::kMessage ? HandleMessageFrame(connection, frame)
-			: HandleGoneFrame(connection, frame);
-		if (!good)
-			return false;
+		if (result != FrameDecoder::Result::kFrame) {
+			good = result == FrameDecoder::Result::kNeedMore;
+			break;
+		}
+		took++;
+		if (frame.kind == FrameKind::kMessage)
+			good = HandleMessageFrame(connection, frame);
+		else if (frame.kind == FrameKind::kTargetGone)
+			good = HandleGoneFrame(connection, frame);
 	}
-	return true;
+	connection.Decoder().Compact();
+	connection.NoteFrames(took, system_time());
+	return good;
 }
 
 bool TeamTransport::HandleMessageFrame(TeamConnection& connection, const Frame& frame)

@@ -71,7 +71,7 @@ status_t RuntimeDirectory(bool createIt, std::string* out, bool* isFallback)
 		return B_OK;
 	}
 	*isFallback = true;
-	*out = "/tmp/kez-runtime-" + std::to_string(getuid());
+	*out = kit::FallbackRuntimeDirectory();
 	if (createIt && mkdir(out->c_str(), 0700) != 0 && errno != EEXIST)
 		return status_from_errno(errno);
 	status_t status = CheckPrivateFolder(*out);
@@ -79,6 +79,13 @@ status_t RuntimeDirectory(bool createIt, std::string* out, bool* isFallback)
 }
 
 }   // namespace
+
+std::string kit::FallbackRuntimeDirectory()
+{
+	const char* temporary = AbsoluteEnv("TMPDIR");
+	return std::string(temporary != nullptr ? temporary : "/tmp") + "/kez-runtime-"
+		+ std::to_string(getuid());
+}
 
 status_t find_directory(directory_which which, BPath* path, bool createIt)
 {

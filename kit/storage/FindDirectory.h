@@ -3,6 +3,8 @@
 // Callable from any thread (it only reads the environment).
 #pragma once
 
+#include <string>
+
 #include "kit/support/SupportDefs.h"
 
 class BPath;
@@ -13,11 +15,17 @@ enum directory_which : int32 {
 	B_USER_SETTINGS_DIRECTORY,     // the same folder
 	B_USER_DATA_DIRECTORY,         // ${XDG_DATA_HOME:-$HOME/.local/share}
 	B_SYSTEM_TEMP_DIRECTORY,       // /tmp
-	// Sockets and other per-session files: $XDG_RUNTIME_DIR, else /tmp/kez-runtime-<uid>,
-	// which must be a 0700 folder owned by the user (B_PERMISSION_DENIED otherwise).
+	// Sockets and other per-session files: $XDG_RUNTIME_DIR, else the fallback below, which
+	// must be a 0700 folder owned by the user (B_PERMISSION_DENIED otherwise).
 	B_USER_RUNTIME_DIRECTORY,
 };
 
 // Sets `path` to the folder; with `createIt`, a missing folder is made (mode 0700, parents
 // too). B_ENTRY_NOT_FOUND when no home folder is known, B_BAD_VALUE for an unknown `which`.
 status_t find_directory(directory_which which, BPath* path, bool createIt = false);
+
+namespace kit {
+// The runtime folder of a session without a usable $XDG_RUNTIME_DIR:
+// ${TMPDIR:-/tmp}/kez-runtime-<uid> (TMPDIR only when absolute).
+std::string FallbackRuntimeDirectory();
+}  // namespace kit

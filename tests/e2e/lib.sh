@@ -72,12 +72,14 @@ wm_settled() {
 }
 
 # use_private_folders: $work becomes a fresh scratch folder (the caller's EXIT trap removes it)
-# holding private settings, data and runtime folders, exported so that nothing meets the
-# user's own session or a Kez already running.
+# holding private settings, data, runtime and temporary folders, exported so that nothing meets
+# the user's own session or a Kez already running (the temporary folder holds the runtime
+# folder's fallback).
 use_private_folders() {
 	work=$(mktemp -d)
 	export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-	mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+	export TMPDIR=$work/tmp
+	mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$TMPDIR"
 	mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 

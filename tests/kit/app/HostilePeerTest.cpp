@@ -9,6 +9,8 @@
 
 #include "kit/app/IpcFrame.h"
 #include "kit/app/MessageFlatten.h"
+#include "kit/app/RemoteTransport.h"
+#include "kit/app/TeamTransportLimits.h"
 #include "tests/kit/app/PeerTestSupport.h"
 
 namespace kit::test {
@@ -72,6 +74,16 @@ protected:
 		return frame;
 	}
 
+	// The receiver still reads `fd`: a note sent on it is recorded.
+	void ExpectServed(int fd, int32 index)
+	{
+		WriteAll(fd, NoteFrame(index));
+		EXPECT_TRUE(WaitUntil([&] {
+			std::vector<int32> got = Int32s(Status(fPeer), "indices");
+			return std::find(got.begin(), got.end(), index) != got.end();
+		})) << "note " << index << " never arrived";
+	}
+
 	void ExpectStillServing()
 	{
 		BMessage ping('ping');
@@ -102,6 +114,8 @@ TEST_F(HostilePeerTest, MalformedFramesDropThePeerOnly)
 	trailing.push_back(0);   // one byte past the message, inside the frame's length
 	uint32 length = uint32(trailing.size() - kFrameHeaderSize);
 	memcpy(trailing.data() + 8, &length, 4);
+	std::vector<char> loudHello = Header(kFrameMagic, kFrameVersion, 3, 4);
+	loudHello.resize(loudHello.size() + 4, 'h');
 	std::vector<char> badMessage = Header(kFrameMagic, kFrameVersion, 1, 12);
 	badMessage.resize(badMessage.size() + 12, '\x7f');
 
@@ -111,6 +125,8 @@ TEST_F(HostilePeerTest, MalformedFramesDropThePeerOnly)
 	} cases[] = {
 		{"garbage", std::vector<char>(100, '\xA5')},
 		{"claims 4 GiB", Header(kFrameMagic, kFrameVersion, 1, 0xFFFFFFFF)},
+		{"one byte over 1 MiB", Header(kFrameMagic, kFrameVersion, 1, 0x100001)},
+		{"hello with a payload", loudHello},
 		{"other version", Header(kFrameMagic, 99, 1, 0)},
 		{"unknown kind", Header(kFrameMagic, kFrameVersion, 77, 0)},
 		{"bytes after the message", trailing},
@@ -219,6 +235,138 @@ TEST_F(HostilePeerTest, FloodIsThrottledNotLost)
 		return indices.size() >= size_t(kCount);
 	}));
 	EXPECT_EQ(indices.back(), kCount - 1);
+}
+
+TEST_F(HostilePeerTest, ConnectionsPerPeerAndInAllAreCapped)
+{
+	ExpectStillServing();   // our own connection exists before the house fills
+	// One process (this one: its application's connection and three raw ones) has four
+	// connections; a fifth is closed at once.
+	std::vector<FileDescriptor> ours;
+	for (int i = 0; i < 3; i++)
+		ours.push_back(Connect());
+	FileDescriptor extra = Connect();
+	EXPECT_TRUE(ClosedByPeer(extra.Get()));
+	for (int i = 0; i < 3; i++)
+		ExpectServed(ours[i].Get(), 100 + i);
+
+	// Other processes fill the house up to 64 incoming connections in all.
+	int toFill = 64 - 4;
+	int ready[2];
+	ASSERT_EQ(pipe(ready), 0);
+	std::vector<pid_t> holders;
+	for (int made = 0; made < toFill; made += 4) {
+		int count = std::min(4, toFill - made);
+		pid_t child = fork();
+		if (child == 0) {
+			std::vector<FileDescriptor> held;
+			for (int i = 0; i < count; i++)
+				held.push_back(Connect());
+			char byte = 1;
+			[[maybe_unused]] ssize_t written = write(ready[1], &byte, 1);
+			pause();
+			_exit(0);
+		}
+		fChildren.push_back(child);
+		holders.push_back(child);
+		char byte;
+		ASSERT_EQ(read(ready[0], &byte, 1), 1);
+	}
+	close(ready[0]);
+	close(ready[1]);
+	// Wait until the receiver has taken them all: a newcomer from a fresh process is refused.
+	pid_t late = fork();
+	if (late == 0) {
+		FileDescriptor fd = Connect();
+		_exit(ClosedByPeer(fd.Get()) ? 0 : 1);
+	}
+	fChildren.push_back(late);
+	EXPECT_EQ(WaitExit(late), 0);
+	// Those already in go on being served.
+	ExpectStillServing();
+	ExpectServed(ours[0].Get(), 200);
+
+	// Room comes back as peers leave.
+	for (pid_t holder : holders) {
+		kill(holder, SIGKILL);
+		WaitExit(holder);
+	}
+	ours.pop_back();
+	ExpectStillServing();   // the receiver's loop has passed the close by the time it answers
+	extra = Connect();
+	ExpectServed(extra.Get(), 300);
+}
+
+// A connection that never says a whole frame, and one that stops half-way through one, are
+// closed after their time-outs; one that said hello and then keeps quiet stays.
+TEST_F(HostilePeerTest, SilentAndStalledConnectionsAreClosedInTime)
+{
+	std::vector<char> hello = Header(kFrameMagic, kFrameVersion, 3, 0);
+	std::vector<char> half = NoteFrame(7);
+	half.resize(half.size() / 2);
+	FileDescriptor quiet = Connect();
+	FileDescriptor stalled = Connect();
+	FileDescriptor polite = Connect();
+	WriteAll(polite.Get(), hello);
+	WriteAll(stalled.Get(), hello);
+	WriteAll(stalled.Get(), half);
+
+	bigtime_t start = system_time();
+	auto closedWithin = [&](int fd, bigtime_t limit) {
+		timeval timeout{int(limit / 1000000) + 10, 0};
+		setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+		char byte;
+		ssize_t got = recv(fd, &byte, 1, 0);
+		bigtime_t took = system_time() - start;
+		EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << "still open";
+		EXPECT_GE(took, limit - 1000000);
+	};
+	closedWithin(stalled.Get(), kFrameTimeout);
+	closedWithin(quiet.Get(), kHelloTimeout);
+	ExpectServed(polite.Get(), 8);
+	EXPECT_TRUE(Int32s(Status(fPeer), "indices") == std::vector<int32>{8});
+}
+
+// The other side of the rules above: a connection our transport makes starts with a hello, so
+// the peer never takes it for a silent one. The listener is a forked child posing as a team.
+TEST_F(HostilePeerTest, OurConnectionsStartWithAHello)
+{
+	int ready[2];
+	ASSERT_EQ(pipe(ready), 0);
+	pid_t child = fork();
+	if (child == 0) {
+		int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+		sockaddr_un address{};
+		address.sun_family = AF_UNIX;
+		std::string path = TeamSocketPath(fFolder, getpid());
+		memcpy(address.sun_path, path.c_str(), path.size() + 1);
+		if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+			|| listen(listener, 1) != 0)
+			_exit(2);
+		char byte = 1;
+		[[maybe_unused]] ssize_t written = write(ready[1], &byte, 1);
+		int fd = accept(listener, nullptr, nullptr);
+		char first[16];
+		size_t got = 0;
+		while (got < sizeof(first)) {
+			ssize_t n = recv(fd, first + got, sizeof(first) - got, 0);
+			if (n <= 0)
+				_exit(3);
+			got += size_t(n);
+		}
+		const char hello[16] = {'K', 'I', 'P', 'C', 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+		unlink(path.c_str());
+		_exit(memcmp(first, hello, sizeof(hello)) == 0 ? 0 : 4);
+	}
+	fChildren.push_back(child);
+	char byte;
+	ASSERT_EQ(read(ready[0], &byte, 1), 1);
+	close(ready[0]);
+	close(ready[1]);
+	BMessage note('note');
+	EXPECT_EQ(CurrentRemoteTransport()->Send(Address{child, 1, kPreferredToken}, note, 1000000),
+		B_OK);
+	EXPECT_EQ(WaitExit(child), 0);
 }
 
 TEST_F(HostilePeerTest, PeersOfAnotherUserAreRefused)

@@ -1,10 +1,14 @@
 // BRoster against real processes: finding applications, stale entries, Launch with its
 // first message, and single launch (hand-over, and simultaneous starts leaving one).
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "kit/app/SignatureRegistry.h"
+#include "kit/storage/ReplaceFile.h"
 #include "tests/kit/app/PeerTestSupport.h"
 
 namespace kit::test {
@@ -50,6 +54,92 @@ TEST_F(RosterTest, EntriesOfDeadProcessesAreIgnoredAndCleaned)
 	EXPECT_EQ(be_roster->TeamFor(kPeerSignature), -1);
 	EXPECT_NE(access(RosterEntryPath(fFolder, child).c_str(), F_OK), 0);
 	EXPECT_NE(access(TeamSocketPath(fFolder, child).c_str(), F_OK), 0);
+}
+
+// Entries that name a process which is not a kit application of ours, written as well as a
+// forger could (the real start time, our own executable): none counts as running.
+TEST_F(RosterTest, EntriesOfProcessesThatAreNotOurApplicationsAreStale)
+{
+	const char* signature = "application/x-vnd.kez-forged";
+	pid_t sleeper = fork();
+	if (sleeper == 0) {
+		execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+		_exit(127);
+	}
+	fChildren.push_back(sleeper);
+	ASSERT_TRUE(WaitUntil([&] {
+		std::ifstream comm("/proc/" + std::to_string(sleeper) + "/comm");
+		std::string name;
+		return std::getline(comm, name) && name == "sleep";
+	}));
+	struct stat self;
+	ASSERT_EQ(stat("/proc/self/exe", &self), 0);
+	const struct {
+		const char* name;
+		team_id team;
+		int64 startDelta;
+	} cases[] = {
+		{"pid 1", 1, 0},
+		{"a process of ours that is no kit application", sleeper, 0},
+		{"a reused process id", sleeper, 1},
+	};
+	for (const auto& each : cases) {
+		SCOPED_TRACE(each.name);
+		RosterEntry entry;
+		entry.signature = signature;
+		entry.team = each.team;
+		entry.port = 1;
+		entry.thread = each.team;
+		entry.executable = "/proc/self/exe";
+		entry.device = self.st_dev;
+		entry.node = self.st_ino;
+		entry.startTime = ProcessStartTime(each.team) + each.startDelta;
+		entry.ready = true;
+		ASSERT_GT(entry.startTime, 0);
+		ASSERT_EQ(entry.Write(fFolder), B_OK);
+		EXPECT_EQ(be_roster->TeamFor(signature), -1);
+		app_info info;
+		EXPECT_EQ(be_roster->GetRunningAppInfo(each.team, &info), B_BAD_TEAM_ID);
+		EXPECT_NE(access(RosterEntryPath(fFolder, each.team).c_str(), F_OK), 0)
+			<< "the stale entry was left";
+	}
+	// Our own entry, with the same fields of a real process, does count.
+	EXPECT_EQ(be_roster->TeamFor(kTestSignature), getpid());
+}
+
+// A link planted where an entry or a registry record is written aside: the write goes
+// through, and the file the link names is never touched.
+TEST_F(RosterTest, LinksAtTheTemporaryNamesAreNeverFollowed)
+{
+	std::string outside = fTemp.Child("outside");
+	{
+		std::ofstream file(outside);
+		file << "keep me";
+	}
+	const char* signature = "application/x-vnd.kez-link";
+	std::string record = fTemp.Child("data") + "/kez/applications/application%2fx-vnd.kez-link";
+	ASSERT_EQ(RecordSignature(signature, "/bin/true"), B_OK);   // makes the folder
+	RosterEntry entry;
+	ASSERT_EQ(FindRosterEntry(fFolder, getpid(), &entry), B_OK);
+	for (const std::string& path : {RosterEntryPath(fFolder, getpid()), record}) {
+		SCOPED_TRACE(path);
+		ASSERT_EQ(symlink(outside.c_str(), ReplacementPath(path).c_str()), 0);
+	}
+	entry.ready = !entry.ready;
+	EXPECT_EQ(entry.Write(fFolder), B_OK);
+	EXPECT_EQ(RecordSignature(signature, "/bin/sh"), B_OK);
+
+	std::ifstream file(outside);
+	std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+	EXPECT_EQ(content, "keep me");
+	RosterEntry reread;
+	ASSERT_EQ(RosterEntry::Read(RosterEntryPath(fFolder, getpid()), &reread), B_OK);
+	EXPECT_EQ(reread.ready, entry.ready);
+	std::string executable;
+	EXPECT_EQ(FindSignatureExecutable(signature, &executable), B_OK);
+	EXPECT_EQ(executable, "/bin/sh");
+	struct stat st;
+	EXPECT_NE(lstat(ReplacementPath(record).c_str(), &st), 0);
 }
 
 TEST_F(RosterTest, LaunchGivesTheMessageBeforeReadyToRun)

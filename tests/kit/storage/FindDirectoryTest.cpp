@@ -86,13 +86,23 @@ TEST(FindDirectory, RuntimeFolder)
 		ScopedEnv env("XDG_RUNTIME_DIR", temp.Path().c_str());
 		EXPECT_EQ(Find(B_USER_RUNTIME_DIRECTORY), temp.Path());
 	}
-	// Without a usable XDG_RUNTIME_DIR: the per-user folder under /tmp (not made here, so
-	// the test leaves nothing behind; a leftover one must be private to pass the check).
+	// Without a usable XDG_RUNTIME_DIR: the per-user folder in the temporary folder, made
+	// private.
 	ScopedEnv env("XDG_RUNTIME_DIR", "relative");
-	std::string expected = "/tmp/kez-runtime-" + std::to_string(getuid());
+	{
+		ScopedEnv tmp("TMPDIR", temp.Path().c_str());
+		std::string expected = temp.Path() + "/kez-runtime-" + std::to_string(getuid());
+		EXPECT_EQ(Find(B_USER_RUNTIME_DIRECTORY, true), expected);
+		struct stat st;
+		ASSERT_EQ(lstat(expected.c_str(), &st), 0);
+		EXPECT_EQ(st.st_mode & 0777, 0700u);
+	}
+	// A relative TMPDIR is not used (not made here, so the test leaves nothing behind; a
+	// leftover one must be private to pass the check).
+	ScopedEnv tmp("TMPDIR", "relative");
 	std::string found = Find(B_USER_RUNTIME_DIRECTORY);
 	if (found != "error Permission denied")
-		EXPECT_EQ(found, expected);
+		EXPECT_EQ(found, "/tmp/kez-runtime-" + std::to_string(getuid()));
 
 	BPath path;
 	EXPECT_EQ(find_directory(directory_which(999), &path), B_BAD_VALUE);
