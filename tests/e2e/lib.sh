@@ -72,12 +72,14 @@ wm_settled() {
 }
 
 # use_private_folders: $work becomes a fresh scratch folder (the caller's EXIT trap removes it)
-# holding private settings, data and runtime folders, exported so that nothing meets the
-# user's own session or a Kez already running.
+# holding a private home and private settings, data, cache, state and runtime folders,
+# exported so that nothing meets the user's own session or a Kez already running, and no
+# program (Kez, the window manager) writes into the user's folders.
 use_private_folders() {
 	work=$(mktemp -d)
-	export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-	mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+	export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+		XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime
+	mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
 	mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
