@@ -1,7 +1,8 @@
 // libFuzzer target: windows and views rebuilt from untrusted archives (settings files carry
 // them). The bytes are unflattened into a message whose "class" the first byte picks (BWindow
 // or BView); the object built from it must have a sane frame and limits, archive again, and
-// go away cleanly. No display is opened. Seeds: fuzz/corpus/window_archive/.
+// go away cleanly. No display is opened (so the screen is the default 1024 x 768). Seeds:
+// fuzz/corpus/window_archive/.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "kit/app/Message.h"
 #include "kit/display/Display.h"
+#include "kit/interface/Screen.h"
 #include "kit/interface/View.h"
 #include "kit/interface/Window.h"
 #include "kit/support/Archivable.h"
@@ -36,6 +38,9 @@ void FuzzWindow(BMessage* archive)
 		return;
 	object.release();
 	CheckFrame(window->Frame());
+	// Opened from a settings file, it is no larger than the screen.
+	BRect screen = BScreen().Frame();
+	Check(window->Frame().Width() <= screen.Width() && window->Frame().Height() <= screen.Height());
 	float limits[4];
 	window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
 	for (float limit : limits)

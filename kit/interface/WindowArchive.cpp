@@ -1,12 +1,15 @@
 // BWindow: archiving and the archive constructor. Archives come from settings files, so every
 // value is checked: unknown looks and feels fall back to a titled normal window, frames and
-// limits are clamped (0..16384 a side), and child archives that are not views are skipped.
+// limits are clamped (0..16384 a side, the frame and the smallest size to the screen's size),
+// and child archives that are not views are skipped.
 #include "kit/interface/Window.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "kit/app/Message.h"
 #include "kit/interface/ArchivedViews.h"
+#include "kit/interface/Screen.h"
 #include "kit/interface/View.h"
 #include "kit/interface/WindowListener.h"
 #include "kit/interface/WindowShortcut.h"
@@ -62,9 +65,21 @@ BWindow::BWindow(BMessage* archive) : BLooper(nullptr)
 	bool hasLimits = archive != nullptr;
 	for (int32 i = 0; i < 4 && hasLimits; i++)
 		hasLimits = archive->FindFloat("_sizel", i, &limits[i]) == B_OK;
+	if (!hasLimits) {
+		limits[0] = fSizeLimits.left;
+		limits[1] = fSizeLimits.right;
+		limits[2] = fSizeLimits.top;
+		limits[3] = fSizeLimits.bottom;
+	}
+	// A window from a settings file opens no larger than the screen: its frame and its
+	// smallest size are bounded by the screen's, so a damaged file cannot make the backing
+	// buffer huge (16384 a side would be a gigabyte). The largest size stays as archived.
+	BRect screen = BScreen().Frame();
+	fSizeLimits.right = screen.Width();
+	fSizeLimits.bottom = screen.Height();
 	Init(frame, name.c_str(), KnownLook(look), KnownFeel(feel), uint32(flags));
-	if (hasLimits)
-		SetSizeLimits(limits[0], limits[1], limits[2], limits[3]);
+	SetSizeLimits(std::min(limits[0], screen.Width()), limits[1],
+		std::min(limits[2], screen.Height()), limits[3]);
 	bigtime_t pulse = 0;
 	if (archive != nullptr && archive->FindInt64("_pulse", &pulse) == B_OK)
 		SetPulseRate(pulse);

@@ -72,14 +72,17 @@ wm_settled() {
 }
 
 # use_private_folders: $work becomes a fresh scratch folder (the caller's EXIT trap removes it)
-# holding private settings, data, runtime and temporary folders, exported so that nothing meets
-# the user's own session or a Kez already running (the temporary folder holds the runtime
-# folder's fallback).
+# holding a private home and private settings, data, cache, state, runtime and temporary
+# folders, exported so that nothing meets the user's own session or a Kez already running, and
+# no program (Kez, the window manager) writes into the user's folders (the temporary folder
+# holds the runtime folder's fallback).
 use_private_folders() {
 	work=$(mktemp -d)
-	export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-	export TMPDIR=$work/tmp
-	mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$TMPDIR"
+	export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data \
+		XDG_CACHE_HOME=$work/cache XDG_STATE_HOME=$work/state XDG_RUNTIME_DIR=$work/runtime \
+		TMPDIR=$work/tmp
+	mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" \
+		"$TMPDIR"
 	mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 

@@ -7,11 +7,8 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
+use_private_folders
 trap 'kill "${source_pid:-}" "${target_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 
 start_xvfb
 start_wm

@@ -6,7 +6,7 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 seed="$here/../../fuzz/corpus/message_unflatten/x-vnd.ovu-Kez.user"
-work=$(mktemp -d)
+use_private_folders
 trap 'rm -rf "$work"' EXIT
 
 # A good file: exit 0, the what code first, then the entries, nested ones indented.

@@ -1,6 +1,7 @@
-// Entry point shared by the test executables. Every test process gets its own runtime and
-// data folders: applications constructed by tests register with the roster and record their
-// signature there, and must never meet (or be found by) the user's real session.
+// Entry point shared by the test executables. Every test process gets its own home, runtime,
+// settings, data, cache and state folders: applications constructed by tests register with
+// the roster and record their signature there, and must never meet (or be found by) the
+// user's real session nor write into the user's folders.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,12 +18,19 @@ int main(int argc, char** argv)
 	std::string session;
 	if (mkdtemp(pattern.data()) != nullptr) {
 		session = pattern;
-		std::string runtime = session + "/run";
-		std::string data = session + "/data";
-		mkdir(runtime.c_str(), 0700);
-		mkdir(data.c_str(), 0700);
-		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-		setenv("XDG_DATA_HOME", data.c_str(), 1);
+		const char* folders[][2] = {
+			{"HOME", "/home"},
+			{"XDG_RUNTIME_DIR", "/run"},
+			{"XDG_CONFIG_HOME", "/config"},
+			{"XDG_DATA_HOME", "/data"},
+			{"XDG_CACHE_HOME", "/cache"},
+			{"XDG_STATE_HOME", "/state"},
+		};
+		for (const auto& [variable, name] : folders) {
+			std::string folder = session + name;
+			mkdir(folder.c_str(), 0700);
+			setenv(variable, folder.c_str(), 1);
+		}
 	}
 	int result = RUN_ALL_TESTS();
 	std::error_code ignored;

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/app/Message.h"
+#include "kit/app/Messenger.h"
 #include "kit/support/DataIO.h"
+#include "kit/support/GraphicsDefs.h"
 #include "tests/kit/app/SampleMessages.h"
 
 namespace {
@@ -109,6 +111,47 @@ Bytes Text(const char* text)
 	return Bytes(text, text + std::strlen(text) + 1);
 }
 
+// `a` and `b` have the same fields in the same order: names, types, layouts and every item
+// byte for byte (nested messages field by field), without flattening either.
+void ExpectSameFields(const BMessage& a, const BMessage& b)
+{
+	ASSERT_EQ(a.CountNames(B_ANY_TYPE), b.CountNames(B_ANY_TYPE));
+	for (int32 i = 0; i < a.CountNames(B_ANY_TYPE); i++) {
+		const char* name = nullptr;
+		const char* otherName = nullptr;
+		type_code type = 0, otherType = 0;
+		int32 count = 0, otherCount = 0;
+		ASSERT_EQ(a.GetInfo(B_ANY_TYPE, i, &name, &type, &count), B_OK);
+		ASSERT_EQ(b.GetInfo(B_ANY_TYPE, i, &otherName, &otherType, &otherCount), B_OK);
+		SCOPED_TRACE(name);
+		ASSERT_STREQ(otherName, name);
+		EXPECT_EQ(otherType, type);
+		ASSERT_EQ(otherCount, count);
+		bool fixed = false, otherFixed = false;
+		a.GetInfo(name, &type, &fixed);
+		b.GetInfo(name, &otherType, &otherFixed);
+		EXPECT_EQ(otherFixed, fixed);
+		for (int32 j = 0; j < count; j++) {
+			if (type == B_MESSAGE_TYPE) {
+				BMessage nested, otherNested;
+				ASSERT_EQ(a.FindMessage(name, j, &nested), B_OK);
+				ASSERT_EQ(b.FindMessage(name, j, &otherNested), B_OK);
+				EXPECT_EQ(otherNested.what, nested.what);
+				ExpectSameFields(nested, otherNested);
+				continue;
+			}
+			const void* data = nullptr;
+			const void* otherData = nullptr;
+			ssize_t size = 0, otherSize = 0;
+			ASSERT_EQ(a.FindData(name, type, j, &data, &size), B_OK);
+			ASSERT_EQ(b.FindData(name, type, j, &otherData, &otherSize), B_OK);
+			EXPECT_EQ(std::string(static_cast<const char*>(otherData), size_t(otherSize)),
+				std::string(static_cast<const char*>(data), size_t(size)))
+				<< "item " << j;
+		}
+	}
+}
+
 // A message that the failure tests try to overwrite.
 BMessage Target()
 {
@@ -152,6 +195,89 @@ TEST(MessageFlatten, SmallMessageHasTheDocumentedBytes)
 	EXPECT_EQ(0, std::memcmp(flat.data(), expected, sizeof(expected)));
 	EXPECT_EQ(flat, EncodeMessage('abcd', {{"n", B_INT32_TYPE, true, {Item(int32(7))}},
 							 {"s", B_STRING_TYPE, false, {Text("hi")}}}));
+}
+
+// Written out by hand from docs/message-format.md, with a distinct value in every slot: a
+// message with every header block and one field of each layout the document gives.
+const unsigned char kEveryKindByHand[] = {
+	'K', 'M', 'S', 'G', 1, 0, 0, 0,   // magic, version 1, reserved
+	'e', 'r', 'i', 'W',               // what 'Wire'
+	0x0b, 0, 0, 0,                    // flags: reply address, dropped, a reply (not waiting)
+	15, 0, 0, 0,                      // field count
+	0xc1, 0x01, 0, 0,                 // total length 449
+	0xe9, 0x03, 0, 0, 0xd2, 0x07, 0, 0, 0xbb, 0x0b, 0, 0,   // reply to team 1001, port 2002, token 3003
+	0, 0, 0xc0, 0x3f, 0, 0, 0x20, 0x40,   // dropped at (1.5, 2.5)
+	0, 0, 0x60, 0x40, 0, 0, 0x90, 0x40,   // with the pointer at (3.5, 4.5) in the image
+	// Each field: name length, flags (1 = fixed), type, item count, data length, name, items.
+	1, 0, 1, 0, 'L', 'O', 'O', 'B', 1, 0, 0, 0, 1, 0, 0, 0, 'b', 1,
+	1, 0, 1, 0, 'E', 'T', 'Y', 'B', 1, 0, 0, 0, 1, 0, 0, 0, 'c', 0xfe,
+	1, 0, 1, 0, 'T', 'R', 'H', 'S', 1, 0, 0, 0, 2, 0, 0, 0, 'h', 0x34, 0x12,
+	1, 0, 1, 0, 'G', 'N', 'O', 'L', 1, 0, 0, 0, 4, 0, 0, 0, 'l', 0x78, 0x56, 0x34, 0x12,
+	1, 0, 1, 0, 'G', 'N', 'L', 'L', 1, 0, 0, 0, 8, 0, 0, 0, 'q',
+	0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,
+	1, 0, 1, 0, 'T', 'O', 'L', 'F', 1, 0, 0, 0, 4, 0, 0, 0, 'f', 0, 0, 0xa0, 0xbf,   // -1.25
+	1, 0, 1, 0, 'E', 'L', 'B', 'D', 1, 0, 0, 0, 8, 0, 0, 0, 'd',
+	0, 0, 0, 0, 0, 0, 0xe0, 0x3f,                                                   // 0.5
+	1, 0, 1, 0, 'T', 'N', 'P', 'B', 1, 0, 0, 0, 8, 0, 0, 0, 'p',
+	0, 0, 0xb0, 0x40, 0, 0, 0xc0, 0xc0,                                             // (5.5, -6)
+	1, 0, 1, 0, 'T', 'C', 'E', 'R', 1, 0, 0, 0, 16, 0, 0, 0, 'r',
+	0, 0, 0x80, 0x3f, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40, 0, 0, 0x80, 0x40,           // (1, 2, 3, 4)
+	1, 0, 1, 0, 'C', 'B', 'G', 'R', 1, 0, 0, 0, 4, 0, 0, 0, 'k', 10, 20, 30, 40,
+	1, 0, 1, 0, 'G', 'N', 'S', 'M', 1, 0, 0, 0, 12, 0, 0, 0, 'm',
+	0xa4, 0x0f, 0, 0, 0x8d, 0x13, 0, 0, 0x76, 0x17, 0, 0,   // team 4004, port 5005, token 6006
+	1, 0, 0, 0, 'R', 'T', 'S', 'C', 2, 0, 0, 0, 12, 0, 0, 0, 's',
+	3, 0, 0, 0, 'h', 'i', 0, 1, 0, 0, 0, 0,                 // "hi", ""
+	1, 0, 0, 0, 'G', 'G', 'S', 'M', 1, 0, 0, 0, 46, 0, 0, 0, 'n',
+	42, 0, 0, 0,                                            // the nested message's length
+	'K', 'M', 'S', 'G', 1, 0, 0, 0, 'r', 'n', 'n', 'I', 0, 0, 0, 0, 1, 0, 0, 0, 42, 0, 0, 0,
+	1, 0, 1, 0, 'L', 'O', 'O', 'B', 1, 0, 0, 0, 1, 0, 0, 0, 'x', 0,
+	1, 0, 0, 0, 'T', 'W', 'A', 'R', 2, 0, 0, 0, 12, 0, 0, 0, 'v',
+	3, 0, 0, 0, 1, 2, 3, 1, 0, 0, 0, 4,                     // raw items of 3 and 1 bytes
+	1, 0, 1, 0, 'T', 'W', 'A', 'R', 2, 0, 0, 0, 4, 0, 0, 0, 'w', 0xaa, 0xbb, 0xcc, 0xdd,
+};
+
+TEST(MessageFlatten, EveryKindOfFieldHasTheDocumentedBytes)
+{
+	BMessage m('Wire');
+	m.AddBool("b", true);
+	m.AddInt8("c", -2);
+	m.AddInt16("h", 0x1234);
+	m.AddInt32("l", 0x12345678);
+	m.AddInt64("q", 0x0102030405060708);
+	m.AddFloat("f", -1.25f);
+	m.AddDouble("d", 0.5);
+	m.AddPoint("p", BPoint(5.5f, -6));
+	m.AddRect("r", BRect(1, 2, 3, 4));
+	m.AddColor("k", make_color(10, 20, 30, 40));
+	m.AddMessenger("m", kit::MessengerPrivate::FromAddress({4004, 5005, 6006}));
+	m.AddString("s", "hi");
+	m.AddString("s", "");
+	BMessage nested('Innr');
+	nested.AddBool("x", false);
+	m.AddMessage("n", &nested);
+	m.AddData("v", B_RAW_TYPE, "\x01\x02\x03", 3, false);
+	m.AddData("v", B_RAW_TYPE, "\x04", 1, false);
+	m.AddData("w", B_RAW_TYPE, "\xaa\xbb", 2, true);
+	m.AddData("w", B_RAW_TYPE, "\xcc\xdd", 2, true);
+	kit::MessageHeader& header = kit::MessagePrivate::Header(m);
+	header.replyTo = kit::Address{1001, 2002, 3003};
+	header.wasDropped = true;
+	header.dropPoint = BPoint(1.5f, 2.5f);
+	header.dropOffset = BPoint(3.5f, 4.5f);
+	header.isReply = true;
+	const Bytes byHand(std::begin(kEveryKindByHand), std::end(kEveryKindByHand));
+	EXPECT_EQ(sample::Flat(m), byHand);
+
+	BMessage back;
+	ASSERT_EQ(back.Unflatten(byHand.data(), ssize_t(byHand.size())), B_OK);
+	EXPECT_EQ(back.what, uint32('Wire'));
+	EXPECT_EQ(kit::MessagePrivate::Header(back).replyTo, (kit::Address{1001, 2002, 3003}));
+	BPoint offset;
+	EXPECT_EQ(back.DropPoint(&offset), BPoint(1.5f, 2.5f));
+	EXPECT_EQ(offset, BPoint(3.5f, 4.5f));
+	EXPECT_FALSE(back.IsSourceWaiting());
+	EXPECT_TRUE(back.IsReply());
+	ExpectSameFields(back, m);
 }
 
 TEST(MessageFlatten, EveryTypeRoundTripsAndFlattensToTheSameBytes)

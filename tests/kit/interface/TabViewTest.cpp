@@ -46,11 +46,18 @@ protected:
 	}
 
 	BTabView* fTabs = nullptr;   // owned by the window
+	// What the pages and tabs report into. Members, not locals: the window (and so every page
+	// and tab) goes in TearDown, after the test body has returned.
+	HookCounts fUptime, fUptimeChild, fCharts, fChartsChild;
+	std::vector<std::string> fLog;
 };
 
 TEST_F(TabViewTest, SwitchingPagesDetachesTheOldViewsAndAttachesTheNewOnes)
 {
-	HookCounts uptime, uptimeChild, charts, chartsChild;
+	HookCounts& uptime = fUptime;
+	HookCounts& uptimeChild = fUptimeChild;
+	HookCounts& charts = fCharts;
+	HookCounts& chartsChild = fChartsChild;
 	MakeTabView();
 	auto* uptimePage = new CountingView(BRect(3, 3, 100, 100), "Uptime", &uptime);
 	uptimePage->AddChild(new CountingView(BRect(0, 0, 9, 9), "u child", &uptimeChild));
@@ -154,10 +161,9 @@ TEST_F(TabViewTest, TabWidthsFollowTheWidthMode)
 
 TEST_F(TabViewTest, SubclassedTabsAreSelectedAndDrawnThroughTheirHooks)
 {
-	std::vector<std::string> log;
 	MakeTabView();
-	auto* first = new RecordingTab(&log);
-	auto* second = new RecordingTab(&log);
+	auto* first = new RecordingTab(&fLog);
+	auto* second = new RecordingTab(&fLog);
 	first->SetLabel("One");
 	fTabs->AddTab(new BView(BRect(0, 0, 9, 9), "page 1", B_FOLLOW_NONE, 0), first);
 	fTabs->AddTab(new BView(BRect(0, 0, 9, 9), "page 2", B_FOLLOW_NONE, 0), second);
@@ -172,7 +178,7 @@ TEST_F(TabViewTest, SubclassedTabsAreSelectedAndDrawnThroughTheirHooks)
 		fTabs->Select(1);
 		return 0;
 	});
-	EXPECT_EQ(log, (std::vector<std::string>{"select One", "deselect One", "select page 2"}));
+	EXPECT_EQ(fLog, (std::vector<std::string>{"select One", "deselect One", "select page 2"}));
 	EXPECT_TRUE(second->IsSelected());
 	EXPECT_FALSE(first->IsSelected());
 }

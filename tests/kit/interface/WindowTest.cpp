@@ -2,7 +2,9 @@
 // buttons, clicks), transit codes, keys and shortcuts, user resizes within the size limits,
 // pulse, closing, minimizing, archiving, and the application's window list.
 #include <cmath>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "kit/app/Application.h"
 #include "kit/support/Archivable.h"
@@ -397,6 +399,41 @@ TEST_F(WindowTest, ArchiveRoundTripAndHostileArchives)
 	for (float limit : limits)
 		EXPECT_TRUE(limit >= 0 && limit <= 16384);
 	clamped->Quit();
+}
+
+// The display is 800 x 600: a window from an archive opens no larger, whatever its frame and
+// its smallest size say, and keeps the largest size it was given.
+TEST_F(WindowTest, ArchivedWindowsOpenNoLargerThanTheScreen)
+{
+	struct Case {
+		const char* what;
+		BRect frame;
+		std::vector<float> limits;   // min width, max width, min height, max height
+	} cases[] = {
+		{"absurd frame", BRect(-5e37f, -2.7e36f, 512, 429), {}},
+		{"larger than the screen", BRect(10, 20, 2009, 1519), {100, 4000, 80, 3000}},
+		{"smallest size past the screen", BRect(0, 0, 99, 99), {16384, 16384, 9000, 16384}},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		BMessage archive;
+		archive.AddString("class", "BWindow");
+		archive.AddRect("_frame", c.frame);
+		for (float limit : c.limits)
+			archive.AddFloat("_sizel", limit);
+		std::unique_ptr<BArchivable> object(instantiate_object(&archive));
+		auto* window = dynamic_cast<BWindow*>(object.release());
+		ASSERT_NE(window, nullptr);
+		EXPECT_LE(window->Frame().Width(), 799);
+		EXPECT_LE(window->Frame().Height(), 599);
+		float limits[4];
+		window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+		EXPECT_LE(limits[0], 799);
+		EXPECT_LE(limits[2], 599);
+		EXPECT_EQ(limits[1], c.limits.empty() ? 16384 : c.limits[1]);
+		EXPECT_EQ(limits[3], c.limits.empty() ? 16384 : c.limits[3]);
+		window->Quit();
+	}
 }
 
 // The application: its window list, a lost display quitting it, and its windows quitting

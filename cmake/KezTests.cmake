@@ -1,0 +1,21 @@
+# What every test runs with: HOME and the XDG folders in a private folder of the build, so no
+# test meets the tester's own settings, data or session (a check before and after the others
+# makes sure), and AddressSanitizer also catching locals used after their function returned.
+set(KEZ_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(KEZ_TEST_ENVIRONMENT
+  HOME=${KEZ_TEST_HOME}
+  XDG_CONFIG_HOME=${KEZ_TEST_HOME}/.config
+  XDG_DATA_HOME=${KEZ_TEST_HOME}/.local/share
+  XDG_CACHE_HOME=${KEZ_TEST_HOME}/.cache
+  XDG_STATE_HOME=${KEZ_TEST_HOME}/.local/state
+  XDG_RUNTIME_DIR=${KEZ_TEST_HOME}/runtime)
+if(KEZ_SANITIZE)
+  list(APPEND KEZ_TEST_ENVIRONMENT ASAN_OPTIONS=detect_stack_use_after_return=1)
+endif()
+
+# kez_test_properties(<label> <test>...): the environment above, the folder check, a label
+# (unit, e2e or fuzz; `ctest -L unit` runs just the unit tests).
+function(kez_test_properties label)
+  set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${KEZ_TEST_ENVIRONMENT}"
+    FIXTURES_REQUIRED private_folders LABELS ${label})
+endfunction()
