@@ -11,6 +11,9 @@ mode=$1 private=$2 list=$3
 home=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 build=$(dirname "$private")
 tmp=${TMPDIR:-/tmp}
+# What Kez, the kit's tools and the tests' window manager name their files and folders
+# (settings "x-vnd.*", the signature registry and runtime folder "kez", "kit-" tools).
+our_names='kez|x-vnd|kit-|openbox'
 
 # Entries of the real folders, three levels deep (a change further down shows in the times
 # of the folders above it). Folders holding the build or the temporary folder are skipped:
@@ -40,9 +43,16 @@ case $mode in
 	check)
 		status=0
 		changed=$(listing | comm -13 "$list" - | sed 's/ [^ ]*$//')
-		if [ -n "$changed" ]; then
-			printf 'tests touched the tester'"'"'s own folders:\n%s\n' "$changed" >&2
+		# A desktop's own programs write into these folders all the time; only names that our
+		# programs and the tests' window manager write fail the run, the rest is shown.
+		ours=$(grep -iE "$our_names" <<<"$changed" || true)
+		others=$(grep -viE "$our_names" <<<"$changed" || true)
+		if [ -n "$ours" ]; then
+			printf 'tests touched the tester'"'"'s own folders:\n%s\n' "$ours" >&2
 			status=1
+		fi
+		if [ -n "$others" ]; then
+			printf 'note: changed meanwhile, by names not ours:\n%s\n' "$others" >&2
 		fi
 		shared=$(cd "$private" && find . -mindepth 1 \
 			| grep -vxE '\./(\.config|\.local|\.local/share|\.cache|\.local/state|runtime)' || true)
