@@ -14,9 +14,15 @@
 
 namespace {
 
+// Names come from settings files and drops: a name is read no further than its 64-byte slot
+// and kept as at most 63 bytes, never ending inside a multi-byte UTF-8 character.
 void CopyName(char* slot, const char* name)
 {
 	size_t length = strnlen(name, sizeof(font_family) - 1);
+	if (length == sizeof(font_family) - 1) {
+		while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+			length--;
+	}
 	std::memset(slot, 0, sizeof(font_family));
 	std::memcpy(slot, name, length);
 }
@@ -37,6 +43,14 @@ uint16 FaceForStyle(const char* style)
 		face |= B_LIGHT_FACE;
 	if (name.find("condensed") != std::string::npos)
 		face |= B_CONDENSED_FACE;
+	return face == 0 ? uint16(B_REGULAR_FACE) : face;
+}
+
+// The face bits a style name can show (underscores and outlines are drawn, not chosen).
+uint16 StyleBitsOf(uint16 face)
+{
+	face &= B_ITALIC_FACE | B_BOLD_FACE | B_REGULAR_FACE | B_CONDENSED_FACE | B_LIGHT_FACE
+		| B_HEAVY_FACE;
 	return face == 0 ? uint16(B_REGULAR_FACE) : face;
 }
 
@@ -173,6 +187,10 @@ void BFont::SetRotation(float rotation)
 void BFont::SetFace(uint16 face)
 {
 	fFace = face;
+	// A style that already shows this face stays: "Condensed" must not become "Book", and a
+	// stored font comes back with the style it was saved with.
+	if (FaceForStyle(fStyle) == StyleBitsOf(face))
+		return;
 	std::string style = kit::FontEngine::Default().StyleForFace(fFamily, face);
 	if (!style.empty())
 		CopyName(fStyle, style.c_str());
@@ -213,6 +231,38 @@ void BFont::GetHeight(font_height* height) const
 bool BFont::IsFixed() const
 {
 	return kit::FontEngine::Default().Metrics(*this).fixed;
+}
+
+void kit::CopyFontAttributes(const BFont& source, uint32 mask, BFont* target)
+{
+	if (target == nullptr)
+		return;
+	if ((mask & B_FONT_ALL) == B_FONT_ALL) {
+		*target = source;
+		return;
+	}
+	if ((mask & B_FONT_FAMILY_AND_STYLE) != 0) {
+		// By name, not by FamilyAndStyle(): codes would grow the process's table with every
+		// name a drop or a settings file brings.
+		font_family family;
+		font_style style;
+		source.GetFamilyAndStyle(&family, &style);
+		target->SetFamilyAndStyle(family, style);
+	}
+	if ((mask & B_FONT_SIZE) != 0)
+		target->SetSize(source.Size());
+	if ((mask & B_FONT_SHEAR) != 0)
+		target->SetShear(source.Shear());
+	if ((mask & B_FONT_ROTATION) != 0)
+		target->SetRotation(source.Rotation());
+	if ((mask & B_FONT_SPACING) != 0)
+		target->SetSpacing(source.Spacing());
+	if ((mask & B_FONT_ENCODING) != 0)
+		target->SetEncoding(source.Encoding());
+	if ((mask & B_FONT_FACE) != 0)
+		target->SetFace(source.Face());
+	if ((mask & B_FONT_FLAGS) != 0)
+		target->SetFlags(source.Flags());
 }
 
 void BFont::PrintToStream() const

@@ -103,7 +103,8 @@ public:
 	bool operator==(const BFont& other) const;
 	bool operator!=(const BFont& other) const { return !(*this == other); }
 
-	// Stores the names as given (cut to 63 bytes). B_OK when fontconfig has exactly this
+	// Stores the names as given (cut to at most 63 bytes, at a UTF-8 character boundary; no
+	// more than 64 bytes of either name are read). B_OK when fontconfig has exactly this
 	// family (and style, if not null), B_NAME_NOT_FOUND otherwise: the names are kept all the
 	// same and drawing uses the fallback face. A null family keeps the current family; a null
 	// style picks the family's regular style. The face follows the style's weight and slant.
@@ -124,7 +125,8 @@ public:
 	void SetRotation(float rotation);
 	void SetSpacing(uint8 spacing) { fSpacing = spacing; }
 	void SetEncoding(uint8 encoding) { fEncoding = encoding; }
-	// Stores the face bits and moves the style to the family's closest one (bold, italic).
+	// Stores the face bits and, unless the current style already shows them, moves the style
+	// to the family's closest one (bold, italic).
 	void SetFace(uint16 face);
 	void SetFlags(uint32 flags) { fFlags = flags; }
 
@@ -188,3 +190,12 @@ status_t get_font_family(int32 index, font_family* name, uint32* flags = nullptr
 int32 count_font_styles(const font_family family);
 status_t get_font_style(const font_family family, int32 index, font_style* name,
 	uint32* flags = nullptr);
+
+namespace kit {
+
+// Copies the attributes of `source` that `mask` names to `target`, in the platform's order
+// (family and style first, then size, shear, rotation, spacing, encoding, face, flags); with
+// every bit of B_FONT_ALL set, the whole font is assigned. A null target is left alone.
+void CopyFontAttributes(const BFont& source, uint32 mask, BFont* target);
+
+}  // namespace kit

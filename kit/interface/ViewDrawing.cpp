@@ -54,32 +54,8 @@ void BView::SetLowColor(uint8 red, uint8 green, uint8 blue, uint8 alpha)
 
 void BView::SetFont(const BFont* font, uint32 mask)
 {
-	if (font == nullptr)
-		return;
-	if ((mask & B_FONT_ALL) == B_FONT_ALL) {
-		fFont = *font;
-		return;
-	}
-	if ((mask & B_FONT_FAMILY_AND_STYLE) != 0) {
-		font_family family;
-		font_style style;
-		font->GetFamilyAndStyle(&family, &style);
-		fFont.SetFamilyAndStyle(family, style);
-	}
-	if ((mask & B_FONT_SIZE) != 0)
-		fFont.SetSize(font->Size());
-	if ((mask & B_FONT_SHEAR) != 0)
-		fFont.SetShear(font->Shear());
-	if ((mask & B_FONT_ROTATION) != 0)
-		fFont.SetRotation(font->Rotation());
-	if ((mask & B_FONT_SPACING) != 0)
-		fFont.SetSpacing(font->Spacing());
-	if ((mask & B_FONT_ENCODING) != 0)
-		fFont.SetEncoding(font->Encoding());
-	if ((mask & B_FONT_FACE) != 0)
-		fFont.SetFace(font->Face());
-	if ((mask & B_FONT_FLAGS) != 0)
-		fFont.SetFlags(font->Flags());
+	if (font != nullptr)
+		kit::CopyFontAttributes(*font, mask, &fFont);
 }
 
 void BView::GetFont(BFont* font) const

@@ -11,6 +11,7 @@ enum : uint32_t {
 	B_COLOR_8_BIT_TYPE = 'CLRB',
 	B_DOUBLE_TYPE = 'DBLE',
 	B_FLOAT_TYPE = 'FLOT',
+	B_FONT_TYPE = 'FONt',
 	B_INT8_TYPE = 'BYTE',
 	B_INT16_TYPE = 'SHRT',
 	B_INT32_TYPE = 'LONG',

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,20 @@ TEST(FontTest, FamilyAndStyleByNameCodeAndFace)
 	font_family family;
 	font.GetFamilyAndStyle(&family, nullptr);
 	EXPECT_EQ(std::strlen(family), 63u);
+	// The cut never ends inside a character: a two-byte one across it goes whole.
+	std::string accented = std::string(62, 'x') + "\xC3\xA9";
+	font.SetFamilyAndStyle(accented.c_str(), "Roman");
+	font.GetFamilyAndStyle(&family, nullptr);
+	EXPECT_EQ(std::string(family), std::string(62, 'x'));
+
+	// A face the style already shows keeps the style; another face moves it.
+	font.SetFamilyAndStyle("DejaVu Sans", "Condensed");
+	font.SetFace(B_CONDENSED_FACE | B_UNDERSCORE_FACE);
+	font.GetFamilyAndStyle(nullptr, &style);
+	EXPECT_STREQ(style, "Condensed");
+	font.SetFace(B_BOLD_FACE);
+	font.GetFamilyAndStyle(nullptr, &style);
+	EXPECT_STREQ(style, "Bold");
 }
 
 TEST(FontTest, UnknownFamilyKeepsItsNameAndStillDraws)
