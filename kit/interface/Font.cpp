@@ -20,7 +20,10 @@ void CopyName(char* slot, const char* name)
 {
 	size_t length = strnlen(name, sizeof(font_family) - 1);
 	if (length == sizeof(font_family) - 1) {
-		while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+		// Back to the start of the character the cut falls in: at most three continuation
+		// bytes, so a run of them (not UTF-8 anyway) loses no more than three bytes.
+		size_t last = length - 3;
+		while (length > last && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
 			length--;
 	}
 	std::memset(slot, 0, sizeof(font_family));

@@ -166,6 +166,8 @@ struct FontEngine::State {
 	const CachedGlyph* Glyph(int32 faceId, uint32 codePoint, FT_F26Dot6 size, FT_Pos shear,
 		bool mono);
 	FcFontSetPtr List(const char* family, const char* style);
+	// The fonts of one family; none for an empty name, which List would take as "every family".
+	FcFontSetPtr FamilyList(const char* family);
 };
 
 FontEngine& FontEngine::Default()
@@ -379,6 +381,13 @@ FcFontSetPtr FontEngine::State::List(const char* family, const char* style)
 	return FcFontSetPtr(FcFontList(nullptr, pattern.get(), objects.get()));
 }
 
+FcFontSetPtr FontEngine::State::FamilyList(const char* family)
+{
+	if (family == nullptr || family[0] == '\0')
+		return nullptr;
+	return List(family, nullptr);
+}
+
 bool FontEngine::HasFamily(const char* family, const char* style)
 {
 	if (family == nullptr || family[0] == '\0')
@@ -391,7 +400,7 @@ bool FontEngine::HasFamily(const char* family, const char* style)
 std::string FontEngine::StyleForFace(const char* family, uint16 face)
 {
 	std::lock_guard<std::mutex> lock(fState->mutex);
-	FcFontSetPtr set = fState->List(family, nullptr);
+	FcFontSetPtr set = fState->FamilyList(family);
 	if (!set)
 		return std::string();
 	int targetWeight = WeightForFace(face);
@@ -432,7 +441,7 @@ std::vector<std::string> FontEngine::Styles(const char* family)
 {
 	std::lock_guard<std::mutex> lock(fState->mutex);
 	std::vector<std::string> names;
-	FcFontSetPtr set = fState->List(family, nullptr);
+	FcFontSetPtr set = fState->FamilyList(family);
 	for (int i = 0; set && i < set->nfont; i++) {
 		std::string name = GetString(set->fonts[i], FC_STYLE);
 		if (!name.empty() && name.size() < sizeof(font_style))
@@ -446,7 +455,7 @@ std::vector<std::string> FontEngine::Styles(const char* family)
 bool FontEngine::FamilyIsFixed(const char* family)
 {
 	std::lock_guard<std::mutex> lock(fState->mutex);
-	FcFontSetPtr set = fState->List(family, nullptr);
+	FcFontSetPtr set = fState->FamilyList(family);
 	for (int i = 0; set && i < set->nfont; i++) {
 		int spacing = FC_PROPORTIONAL;
 		if (FcPatternGetInteger(set->fonts[i], FC_SPACING, 0, &spacing) == FcResultMatch

@@ -52,9 +52,12 @@ Bytes Flat(const FFont& font)
 	return bytes;
 }
 
+FFont Unusual();
+
+// Read over a font with no attribute at its default: nothing of it may show through.
 FFont FromRecord(const Bytes& record)
 {
-	FFont font;
+	FFont font = Unusual();
 	EXPECT_EQ(font.Unflatten(B_FONT_TYPE, record.data(), ssize_t(record.size())), B_OK);
 	return font;
 }
@@ -318,7 +321,7 @@ TEST(FFontTest, HostileRecordsGiveFontsInRange)
 	auto encoding = [](const FFont& f) { return float(f.Encoding()); };
 	auto face = [](const FFont& f) { return float(f.Face()); };
 	const Case cases[] = {
-		{"size NaN keeps the current size", 4, "7FC00000", size, 12},
+		{"size NaN keeps the plain font's size", 4, "7FC00000", size, 12},
 		{"negative size", 4, "C0A00000", size, 1},
 		{"size 0", 4, "00000000", size, 1},
 		{"size 1e9", 4, "4E6E6B28", size, 1000},
@@ -368,6 +371,7 @@ TEST(FFontTest, HostileNamesAreReadWithinTheirSlotAndCutWhole)
 		{"a three-byte character across the cut", a62.substr(1) + "\xE2\x82\xAC", a62.substr(1)},
 		{"a two-byte character ending at 63", std::string(61, 'a') + "\xC3\xA9" + "x",
 			std::string(61, 'a') + "\xC3\xA9"},
+		{"continuation bytes only", std::string(64, '\x80'), std::string(60, '\x80')},
 		{"empty", "", ""},
 	};
 	for (const Case& c : cases) {

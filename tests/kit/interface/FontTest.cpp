@@ -126,6 +126,12 @@ TEST(FontTest, FamilyAndStyleByNameCodeAndFace)
 	font.SetFace(B_BOLD_FACE);
 	font.GetFamilyAndStyle(nullptr, &style);
 	EXPECT_STREQ(style, "Bold");
+	// An empty family is unknown, not every family.
+	font.SetFamilyAndStyle("", "Roman");
+	font.SetFace(B_BOLD_FACE | B_ITALIC_FACE);
+	font.GetFamilyAndStyle(nullptr, &style);
+	EXPECT_STREQ(style, "Roman");
+	EXPECT_EQ(count_font_styles(""), 0);
 }
 
 TEST(FontTest, UnknownFamilyKeepsItsNameAndStillDraws)
