@@ -403,7 +403,13 @@ std::vector<HostileCase> HostileCases()
 				EXPECT_EQ(c.ValueFont().Size(), 15);
 				EXPECT_EQ(c.TitleFont().Size(), 15);
 			}},
-		{"an image too large to make: no image, no crash",
+		{"an image past the byte limit: no image",
+			[](BMessage* m) {
+				m->RemoveName("_frame");
+				m->AddRect("_frame", BRect(0, 0, 16383, 1100));
+			},
+			[](const ChartView& c) { EXPECT_EQ(c.Image(), nullptr); }},
+		{"a view past the largest side: no image, no crash",
 			[](BMessage* m) {
 				m->RemoveName("_frame");
 				m->AddRect("_frame", BRect(0, 0, 16384, 16384));
