@@ -20,9 +20,22 @@ void* Allocate(size_t size)
 	return memory;
 }
 
+// The nothrow forms must come from here too: their memory is freed by the deletes below
+// (bitmaps allocate their pixels this way).
+void* AllocateOrNull(size_t size) noexcept
+{
+	if (gCounting.load(std::memory_order_relaxed))
+		gAllocations.fetch_add(1, std::memory_order_relaxed);
+	return malloc(size == 0 ? 1 : size);
+}
+
 }  // namespace
 
 void* operator new(size_t size) { return Allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { free(memory); }
 void* operator new[](size_t size) { return Allocate(size); }
 void operator delete(void* memory) noexcept { free(memory); }
 void operator delete[](void* memory) noexcept { free(memory); }

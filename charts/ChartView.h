@@ -1,0 +1,244 @@
+// ChartView: the view that shows up to eight sources as a scrolling strip chart or a gauge,
+// with an optional title and value text. Every aspect of its look is a setting, and its
+// archive carries all of them: the holder keeps one per chart in the user settings, and a
+// chart dragged out of Kez lives on as a replicant archive in another program.
+//
+// The class is split by concern: ChartViewModel.cpp (fields, construction, archiving, the
+// plain setters), ChartViewSettings.cpp (the settings keys read and written),
+// ChartViewStrip.cpp (strip chart and repaint), ChartViewGauge.cpp (gauge),
+// ChartViewTexts.cpp (title, value, colours and fonts), ChartViewSources.cpp (the source
+// list), ChartViewConnection.cpp (subscribing to samples).
+//
+// Threads: a chart belongs to its window's thread. The settings windows call the setters
+// from their own threads: an attached chart's setter does all its work with the chart's
+// looper locked, and nothing at all when the lock cannot be had because the chart is going
+// away; a chart not in a looper is changed unlocked.
+//
+// Settings come from files, archives and drops, so they are untrusted: whatever a message
+// holds, the chart ends up with sound values (at most eight sources, weights in [0, 1],
+// positions inside the view, an image no larger than kMaxImageBytes).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/app/Message.h"
+#include "kit/interface/View.h"
+#include "kit/support/GraphicsDefs.h"
+#include "prefs/FFont.h"
+
+class BBitmap;
+class BDragger;
+class BPopUpMenu;
+class BWindow;
+class ChartViewHolder;
+class OwnedPeriodicThread;
+class Sysinfo;
+class SysinfoNode;
+class ValueProvider;
+
+class ChartView : public BView {
+public:
+	enum : int16 { MODE_CHART = 1, MODE_GAUGE = 2 };
+	enum : int16 { TYPE_SOLID = 1, TYPE_LINE = 2, TYPE_POINT = 3 };
+	enum : int16 { AA_TARGET_CHART = 1, AA_TARGET_BACKGROUND = 2, AA_TARGET_AVERAGE = 3 };
+	static constexpr int32 kMaxSources = 8;
+	// The largest strip-chart image: a larger chart draws nothing rather than take memory
+	// a damaged archive asks for.
+	static constexpr int64 kMaxImageBytes = int64(64) << 20;
+	static constexpr int32 kMaxImageSide = 16384;
+	static constexpr const char* kDefaultTitle = "Def. title; d&d a source to the title";
+
+	// A chart with every default, frame (0, 0, 100, 30).
+	ChartView();
+	// A chart restored from an archive or a settings message.
+	explicit ChartView(BMessage* archive);
+	~ChartView() override;
+
+	// Writes the view (without children), "add_on", "class" and every setting.
+	status_t Archive(BMessage* into, bool deep = true) const override;
+	// A replicant: null unless "class" names ChartView. "add_on" is never used to load code.
+	static BArchivable* Instantiate(BMessage* archive);
+
+	void MessageReceived(BMessage* message) override;
+	void AllAttached() override;
+	void Draw(BRect updateRect) override;
+	void MouseDown(BPoint where) override;
+
+	// Settings groups. Each returns B_OK when every addition succeeded, else the OR of the
+	// failed statuses. The three groups are also the settings pages' snapshots and drags.
+	status_t SavePrefsTo(BMessage* message) const;
+	status_t SaveGeneralPrefsTo(BMessage* message) const;
+	status_t SaveColorPrefsTo(BMessage* message) const;
+	status_t SaveProviderPrefsTo(BMessage* message) const;
+	// Applies whatever settings keys `message` holds; missing keys keep the current values.
+	// Always B_OK.
+	status_t LoadPrefsFrom(BMessage* message);
+
+	// Plain setters.
+	const char* Title() const { return title.c_str(); }
+	void SetOwner(ChartViewHolder* holder);   // not owned
+	// Takes effect at the next page jump. Negative or non-finite: ignored; above 1: 1.
+	void SetPageSize(float size);
+	// Recompute the text's antialiasing colour and redraw the text.
+	void SetValueAATarget(int16 target);
+	void SetTitleAATarget(int16 target);
+
+	// Strip chart and repaint.
+	void SetMode(int16 mode);
+	void SetShowBorder(bool show);
+	// Used in place of the platform's ResizeTo: rescales the image too.
+	void ResizeTo(float width, float height);
+	void Refresh(const Sysinfo* sysinfo, const SysinfoNode* node);
+	void RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node);
+	void Draw();
+
+	// Gauge, texts, colours and fonts.
+	void RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node);
+	void DrawGauge(BRect update);
+	void DrawValue(bool erase);
+	void DrawTitle(bool erase);
+	void DrawBorder();
+	rgb_color CalcAA(rgb_color color, int16 target, float value) const;
+	// Moves `point` (a text's baseline start) so that the text stays inside the view.
+	void ModerateStringCoord(BPoint& point, float width, const font_height* height) const;
+	// `length` 0 takes the whole text; otherwise at most `length` bytes of it.
+	void SetTitle(const char* text, int32 length);
+	void SetShowTitle(bool show);
+	void SetShowValue(bool show);
+	void SetTitleFont(const FFont* font);
+	void SetValueFont(const FFont* font);
+	void SetTitleColor(rgb_color color);
+	void SetValueColor(rgb_color color);
+	void SetBorderColor(rgb_color color);
+	// Weights are clamped to [0, 1]; NaN is ignored. 0 turns antialiasing off for the font.
+	void SetTitleAAValue(float value);
+	void SetValueAAValue(float value);
+	// A slot outside 0..7 is ignored.
+	void SetChartColor(rgb_color color, int32 slot);
+	void SetBackgroundColor(rgb_color color);
+	void SetTransparent(bool on);
+	void SetLockBgColor(bool on);
+	void MySetLowColor(rgb_color color);
+
+	// Sources. `index` negative or past the end appends; a chart never holds more than
+	// kMaxSources (further ones are ignored). -1 removes all.
+	void AddValueProvider(BMessage* archive, int32 index);
+	void RemoveValueProvider(int32 index);
+	int32 CountSources() const { return int32(providers.size()); }
+	const ValueProvider* SourceAt(int32 index) const;
+	const ValueProvider* ValueSource() const { return valueProvider.get(); }
+
+	// Subscribing to samples.
+	bool Connect(bool subscribe, bool launch);
+	void Pause(bool pause);
+
+	// What the settings pages, the holder and the tests read.
+	ChartViewHolder* Owner() const { return owner; }
+	float PageSize() const { return pageSize; }
+	float CurrentX() const { return currentX; }
+	float TitleAAValue() const { return titleAAValue; }
+	float ValueAAValue() const { return valueAAValue; }
+	rgb_color LowColor() const { return lowColor; }
+	rgb_color ChartColor(int32 slot) const;
+	rgb_color BackgroundColor() const { return backgroundColor; }
+	rgb_color ValueColor() const { return valueColor; }
+	rgb_color ValueAAColor() const { return valueAAColor; }
+	rgb_color TitleColor() const { return titleColor; }
+	rgb_color TitleAAColor() const { return titleAAColor; }
+	rgb_color BorderColor() const { return borderColor; }
+	BRect ValueRect() const { return valueRect; }
+	BRect TitleRect() const { return titleRect; }
+	BPoint ValuePos() const { return valuePos; }
+	BPoint TitlePos() const { return titlePos; }
+	BPoint LastPoint(int32 slot) const;
+	float GaugeEdge(int32 slot) const;
+	const FFont& ValueFont() const { return valueFont; }
+	const FFont& TitleFont() const { return titleFont; }
+	const BMessage& PrefsWindowArchive() const { return prefsWindowArchive; }
+	const char* ValueText() const { return valueText; }
+	const BBitmap* Image() const { return bitmap.get(); }
+	int16 Mode() const { return mode; }
+	int16 ValueAATarget() const { return valueAATarget; }
+	int16 TitleAATarget() const { return titleAATarget; }
+	int16 SkipValue() const { return skipValue; }
+	int16 SkipCounter() const { return skipCounter; }
+	int16 ValueSkipValue() const { return valueSkipValue; }
+	int16 ValueSkipCounter() const { return valueSkipCounter; }
+	int16 ChartType() const { return chartType; }
+	bool IsPaused() const { return paused; }
+	bool IsReplicant() const { return isReplicant; }
+	bool ShowValue() const { return showValue; }
+	bool ShowTitle() const { return showTitle; }
+	bool ShowBorder() const { return showBorder; }
+	bool LockBgColor() const { return lockBgColor; }
+	bool IsTransparent() const { return transparent; }
+	bool IsVertical() const { return vertical; }
+
+private:
+	class SetterLock;
+
+	void initialise();
+	// The strip-chart image for the current bounds with `bitmapView` attached and filled
+	// with `fill`; none when the image would be too large.
+	void MakeImage(rgb_color fill);
+	void LoadGeneralPrefs(BMessage* message);
+	void LoadColorPrefs(BMessage* message);
+	void LoadProviderPrefs(BMessage* message);
+	void LoadFonts(BMessage* message);
+	// Every pixel of the image equal to `from` (its 32-bit word) becomes `to`.
+	void RecolourImage(rgb_color from, rgb_color to);
+
+	bigtime_t lastRefreshTime = 0;
+	char valueText[64] = {};
+	std::string title;
+	std::unique_ptr<ValueProvider> valueProvider;
+	ChartViewHolder* owner = nullptr;          // not owned
+	BWindow* prefsWindow = nullptr;            // not owned; the window clears it
+	std::unique_ptr<BBitmap> bitmap;
+	BView* bitmapView = nullptr;               // owned by `bitmap`
+	std::unique_ptr<BPopUpMenu> popUpMenu;
+	BDragger* dragger = nullptr;               // a child view
+	OwnedPeriodicThread* connector = nullptr;  // deletes itself once asked to quit
+	float pageSize = 0.75f;
+	float currentX = 0;
+	float titleAAValue = 0.25f;
+	float valueAAValue = 0.25f;
+	rgb_color lowColor = {};
+	rgb_color chartColors[kMaxSources] = {};
+	rgb_color backgroundColor = {};
+	rgb_color valueColor = {};
+	rgb_color valueAAColor = {};
+	rgb_color titleColor = {};
+	rgb_color titleAAColor = {};
+	rgb_color borderColor = {};
+	font_height valueFontHeight = {};
+	font_height titleFontHeight = {};
+	BRect valueRect;
+	BRect titleRect;
+	BPoint valuePos;
+	BPoint titlePos;
+	BPoint lastPoints[kMaxSources];
+	float gaugeEdges[kMaxSources] = {};
+	std::vector<std::unique_ptr<ValueProvider>> providers;
+	FFont valueFont;
+	FFont titleFont;
+	BMessage prefsWindowArchive;
+	int16 mode = MODE_CHART;
+	int16 valueAATarget = AA_TARGET_AVERAGE;
+	int16 titleAATarget = AA_TARGET_AVERAGE;
+	int16 skipCounter = 0;
+	int16 skipValue = 0;
+	int16 valueSkipCounter = 0;
+	int16 valueSkipValue = 0;
+	int16 chartType = TYPE_SOLID;
+	bool paused = false;
+	bool isReplicant = false;
+	bool showValue = true;
+	bool showTitle = true;
+	bool showBorder = false;
+	bool lockBgColor = false;
+	bool transparent = false;
+	bool vertical = false;
+};

@@ -1,0 +1,281 @@
+// ChartView: the title and value texts, their fonts and antialiasing colours, the border,
+// and the colour and background setters. The setters change the chart's state here; the
+// drawing and the recolouring of an existing strip-chart image plug in where marked.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "charts/ChartView.h"
+#include "charts/ChartViewLock.h"
+#include "kit/interface/Dragger.h"
+#include "kit/interface/Screen.h"
+
+namespace {
+
+bool SameColor(rgb_color a, rgb_color b)
+{
+	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
+
+}  // namespace
+
+rgb_color ChartView::CalcAA(rgb_color color, int16 target, float value) const
+{
+	rgb_color to;
+	switch (target) {
+	case AA_TARGET_CHART:
+		to = chartColors[0];
+		break;
+	case AA_TARGET_BACKGROUND:
+		to = backgroundColor;
+		break;
+	default:
+		// The average, also for targets only damaged or newer settings hold.
+		to = {uint8((chartColors[0].red + backgroundColor.red) / 2),
+			uint8((chartColors[0].green + backgroundColor.green) / 2),
+			uint8((chartColors[0].blue + backgroundColor.blue) / 2), 0};
+		break;
+	}
+	if (!(value >= 0))
+		value = 0;
+	value = std::min(value, 1.0f);
+	const float k = 1 - value;
+	auto channel = [k](uint8 from, uint8 toward) {
+		long double mixed = from - static_cast<long double>(k) * (from - toward);
+		return uint8(int64(mixed) & 0xFF);
+	};
+	return {channel(color.red, to.red), channel(color.green, to.green),
+		channel(color.blue, to.blue), 0};
+}
+
+void ChartView::ModerateStringCoord(BPoint& point, float width, const font_height* height) const
+{
+	BRect bounds = Bounds();
+	if (point.x < 1)
+		point.x = 1;
+	else if (point.x > bounds.right - width - 1)
+		point.x = bounds.right - width - 1;
+	if (point.y < height->ascent + 1)
+		point.y = height->ascent + 1;
+	else if (point.y > bounds.bottom - height->descent - 1)
+		point.y = bounds.bottom - height->descent - 1;
+}
+
+void ChartView::SetTitle(const char* text, int32 length)
+{
+	SetterLock lock(this);
+	if (!lock || text == nullptr)
+		return;
+	if (length > 0)
+		title.assign(text, strnlen(text, size_t(length)));
+	else
+		title = text;
+	DrawTitle(true);
+}
+
+void ChartView::SetShowTitle(bool show)
+{
+	SetterLock lock(this);
+	if (!lock || show == showTitle)
+		return;
+	showTitle = show;
+	DrawTitle(true);   // erases the old text, draws nothing when hidden
+	if (!show)
+		titleRect.Set(1, 1, 0, 0);
+}
+
+void ChartView::SetShowValue(bool show)
+{
+	SetterLock lock(this);
+	if (!lock || show == showValue)
+		return;
+	showValue = show;
+	DrawValue(true);
+	if (!show)
+		valueRect.Set(1, 1, 0, 0);
+}
+
+void ChartView::SetTitleFont(const FFont* font)
+{
+	SetterLock lock(this);
+	if (!lock || font == nullptr)
+		return;
+	titleFont = *font;
+	titleFont.GetHeight(&titleFontHeight);
+	ModerateStringCoord(titlePos, titleFont.StringWidth(title.c_str()), &titleFontHeight);
+	DrawTitle(true);
+	if (titleRect.IsValid() && (Bounds() | titleRect) != Bounds())
+		DrawBorder();
+}
+
+void ChartView::SetValueFont(const FFont* font)
+{
+	SetterLock lock(this);
+	if (!lock || font == nullptr)
+		return;
+	valueFont = *font;
+	valueFont.GetHeight(&valueFontHeight);
+	ModerateStringCoord(valuePos, valueFont.StringWidth(valueText), &valueFontHeight);
+	DrawValue(true);
+	if (valueRect.IsValid() && (Bounds() | valueRect) != Bounds())
+		DrawBorder();
+}
+
+void ChartView::SetTitleColor(rgb_color color)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	titleColor = color;
+	titleAAColor = CalcAA(color, titleAATarget, titleAAValue);
+	DrawTitle(true);
+}
+
+void ChartView::SetValueColor(rgb_color color)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	valueColor = color;
+	valueAAColor = CalcAA(color, valueAATarget, valueAAValue);
+	DrawValue(true);
+}
+
+void ChartView::SetBorderColor(rgb_color color)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	borderColor = color;
+	if (showBorder)
+		DrawBorder();
+}
+
+void ChartView::SetTitleAAValue(float value)
+{
+	SetterLock lock(this);
+	if (!lock || std::isnan(value))
+		return;
+	titleAAValue = std::clamp(value, 0.0f, 1.0f);
+	uint32 flags = titleFont.Flags() & ~uint32(B_DISABLE_ANTIALIASING);
+	titleFont.SetFlags(titleAAValue == 0 ? flags | B_DISABLE_ANTIALIASING : flags);
+	SetTitleColor(titleColor);
+}
+
+void ChartView::SetValueAAValue(float value)
+{
+	SetterLock lock(this);
+	if (!lock || std::isnan(value))
+		return;
+	valueAAValue = std::clamp(value, 0.0f, 1.0f);
+	uint32 flags = valueFont.Flags() & ~uint32(B_DISABLE_ANTIALIASING);
+	valueFont.SetFlags(valueAAValue == 0 ? flags | B_DISABLE_ANTIALIASING : flags);
+	SetValueColor(valueColor);
+}
+
+void ChartView::SetChartColor(rgb_color color, int32 slot)
+{
+	SetterLock lock(this);
+	if (!lock || slot < 0 || slot >= kMaxSources || SameColor(chartColors[slot], color))
+		return;
+	RecolourImage(chartColors[slot], color);
+	chartColors[slot] = color;
+	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
+	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	DrawValue(true);
+	DrawTitle(true);
+	Draw();
+}
+
+void ChartView::SetBackgroundColor(rgb_color color)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	bool shown = !transparent && !lockBgColor;
+	if (shown)
+		RecolourImage(lowColor, color);
+	backgroundColor = color;
+	if (shown)
+		lowColor = color;
+	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
+	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	DrawValue(true);
+	DrawTitle(true);
+	Draw();
+	if (dragger != nullptr) {
+		dragger->SetViewColor(lowColor);
+		dragger->Invalidate();
+	}
+}
+
+void ChartView::SetTransparent(bool on)
+{
+	SetterLock lock(this);
+	if (!lock || transparent == on)
+		return;
+	transparent = on;
+	if (on)
+		lowColor = B_TRANSPARENT_COLOR;
+	else
+		lowColor = lockBgColor ? BScreen(Window()).DesktopColor() : backgroundColor;
+	if (!lockBgColor) {
+		if (on)
+			RecolourImage(backgroundColor, B_TRANSPARENT_COLOR);
+		else
+			RecolourImage(B_TRANSPARENT_COLOR, backgroundColor);
+	}
+	// Shown at the next repaint.
+}
+
+void ChartView::SetLockBgColor(bool on)
+{
+	SetterLock lock(this);
+	if (!lock || lockBgColor == on || transparent)
+		return;
+	lockBgColor = on;
+	MySetLowColor(on ? BScreen(Window()).DesktopColor() : backgroundColor);
+}
+
+void ChartView::MySetLowColor(rgb_color color)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	if (!transparent && mode == MODE_CHART)
+		RecolourImage(lowColor, color);
+	lowColor = color;
+	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
+	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	DrawValue(true);
+	DrawTitle(true);
+	if (dragger != nullptr) {
+		dragger->SetViewColor(lowColor);
+		dragger->Invalidate();
+	}
+	Draw(Bounds());
+}
+
+// FIXME: the one pass over the image's 32-bit words comes with the text and colour drawing.
+void ChartView::RecolourImage(rgb_color from, rgb_color to)
+{
+	(void)from;
+	(void)to;
+}
+
+// FIXME: drawn with the text and colour drawing.
+void ChartView::DrawValue(bool erase)
+{
+	(void)erase;
+}
+
+// FIXME: drawn with the text and colour drawing.
+void ChartView::DrawTitle(bool erase)
+{
+	(void)erase;
+}
+
+// FIXME: drawn with the text and colour drawing.
+void ChartView::DrawBorder()
+{
+}
