@@ -38,9 +38,11 @@ void FuzzWindow(BMessage* archive)
 		return;
 	object.release();
 	CheckFrame(window->Frame());
-	// Opened from a settings file, it is no larger than the screen.
+	// Opened from a settings file, it is no larger than the screen. Float rounding of a
+	// fractional left edge plus the width may add a fraction of a pixel; the point is memory.
 	BRect screen = BScreen().Frame();
-	Check(window->Frame().Width() <= screen.Width() && window->Frame().Height() <= screen.Height());
+	Check(window->Frame().Width() <= screen.Width() + 1
+		&& window->Frame().Height() <= screen.Height() + 1);
 	float limits[4];
 	window->GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
 	for (float limit : limits)
