@@ -5,7 +5,8 @@
 //
 // The class is split by concern: ChartViewModel.cpp (fields, construction, archiving, the
 // plain setters), ChartViewSettings.cpp (the settings keys read and written),
-// ChartViewStrip.cpp (strip chart and repaint), ChartViewGauge.cpp (gauge),
+// ChartViewStrip.cpp (mode, resizing and repaint), ChartViewColumns.cpp (the refresh and
+// the strip chart's columns), ChartViewGauge.cpp (gauge),
 // ChartViewTexts.cpp (title, value, colours and fonts), ChartViewSources.cpp (the source
 // list), ChartViewConnection.cpp (subscribing to samples).
 //
@@ -91,8 +92,12 @@ public:
 	// Used in place of the platform's ResizeTo: rescales the image too.
 	void ResizeTo(float width, float height);
 	void Refresh(const Sysinfo* sysinfo, const SysinfoNode* node);
+	// The same at the time `now` (system_time() above): the rate limit's clock, given.
+	void Refresh(const Sysinfo* sysinfo, const SysinfoNode* node, bigtime_t now);
 	void RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node);
 	void Draw();
+	// The bounds, less the border's one pixel on each side while it is shown.
+	BRect DrawableRect() const;
 
 	// Gauge, texts, colours and fonts.
 	void RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node);
