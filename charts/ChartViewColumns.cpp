@@ -125,11 +125,8 @@ void ChartView::RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node)
 	}
 
 	float y = drawable.bottom - drawable.top + border;
-	// Each source rises by at most its share of the height, less one pixel. More sources
-	// than rows would give a negative share, drawing downward into the border: none then.
-	float scale = float((drawable.bottom - drawable.top) / sources - 1);
-	if (scale < 0)
-		scale = 0;
+	// Each source rises by at most its share of the height, less one pixel.
+	const float scale = float((drawable.bottom - drawable.top) / sources - 1);
 	float top = y;
 	for (int32 i = 0; i < sources; i++) {
 		double value = providers[size_t(i)]->Value(sysinfo, node);

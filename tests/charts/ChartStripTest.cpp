@@ -236,6 +236,21 @@ TEST_F(ChartStripTest, PointsAndLines)
 	EXPECT_TRUE(ColumnIsBackground(3));
 }
 
+TEST_F(ChartStripTest, LineAfterAPageJumpStartsBesideTheNewColumn)
+{
+	Show(99, 29, 1, ChartView::TYPE_LINE);
+	for (int32 x = 0; x < 100; x++)
+		RefreshWith(20);
+	RefreshWith(20);
+	// The previous point moved to column 73 with the image: the line runs 73 to 74 only.
+	EXPECT_EQ(chart->LastPoint(0), BPoint(74, 9));
+	EXPECT_EQ(Pixel(74, 9), kFirstWord);
+	for (int32 x = 75; x < 100; x++) {
+		SCOPED_TRACE(x);
+		ASSERT_TRUE(ColumnIsBackground(x));
+	}
+}
+
 TEST_F(ChartStripTest, TwoSourcesStack)
 {
 	// A drawable height of 100: each of two sources rises by 100 / 2 - 1 = 49 pixels.
@@ -372,6 +387,22 @@ TEST_F(ChartStripTest, SkippingAndTheRateLimit)
 	EXPECT_EQ(Height(4), 15);
 }
 
+TEST_F(ChartStripTest, ValueTextEveryFewColumns)
+{
+	Show(99, 29);
+	BMessage settings;
+	BMessage source = Source(VPT_ALLOCATED_SEMS);
+	settings.AddMessage("ValueVP", &source);
+	settings.AddInt16("ValueSkipValue", 1);
+	chart->LoadPrefsFrom(&settings);
+	// Every second column takes the text anew, the first one after loading included.
+	const char* expected[] = {"14 sems", "14 sems", "18 sems", "18 sems", "22 sems"};
+	for (int32 i = 0; i < 5; i++) {
+		RefreshWith(14 + 2 * i);
+		EXPECT_STREQ(chart->ValueText(), expected[i]) << i;
+	}
+}
+
 TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
 {
 	Show(99, 29);
@@ -450,6 +481,17 @@ TEST_F(ChartStripTest, ModeSwitchClearsTheHistory)
 	EXPECT_TRUE(OnScreen(1, 20, {0, 0, 0, 255}));
 	RefreshWith(4);
 	EXPECT_EQ(Height(0), 5);
+
+	// A repaint (the window's update) shows the image.
+	ASSERT_TRUE(window->Lock());
+	chart->SetHighColor(kit::test::kYellow);
+	chart->FillRect(chart->Bounds());
+	chart->Invalidate();
+	window->Unlock();
+	Settle(window);
+	EXPECT_TRUE(OnScreen(0, 25, kFirst));
+	EXPECT_TRUE(OnScreen(0, 24, {0, 0, 0, 255}));
+	EXPECT_TRUE(OnScreen(50, 20, {0, 0, 0, 255}));
 }
 
 TEST_F(ChartStripTest, HidingTheBorderExtendsTheFirstSource)
