@@ -101,7 +101,7 @@ uint32 WordAt(const BBitmap* image, int32 x, int32 y)
 }
 
 // Draws into the chart's image as the strip chart would: columns 20..29 in slot 0's colour,
-// 30..34 in slot 1's, and one pixel of text-like grey.
+// 30..34 in slot 1's, one pixel of text-like grey and one of slot 0's colour but transparent.
 void PaintHistory(const ChartView& chart)
 {
 	BBitmap* image = const_cast<BBitmap*>(chart.Image());
@@ -114,6 +114,8 @@ void PaintHistory(const ChartView& chart)
 	view->FillRect(BRect(30, 0, 34, 9));
 	view->SetHighColor(rgb_color{128, 128, 128, 255});
 	view->FillRect(BRect(40, 5, 40, 5));
+	view->SetHighColor(rgb_color{200, 10, 10, 0});
+	view->FillRect(BRect(41, 5, 41, 5));
 	view->Sync();
 	image->Unlock();
 }
@@ -186,11 +188,12 @@ TEST_F(ChartGaugeTest, VerticalGaugeStacksBottomUp)
 	}
 }
 
-TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRight)
+TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 {
-	// Drawable width 100: scale 49, edges 49 and 50 + 24.5.
+	// Drawable width 100, three sources: scale 100 / 3 - 1; each edge starts one pixel after
+	// the unrounded previous one.
 	BMessage settings = ChartSettings(BRect(0, 0, 100, 40), ChartView::MODE_GAUGE,
-		{VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS});
+		{VPT_ALLOCATED_TEAMS, VPT_ALLOCATED_TEAMS, VPT_USED_MEMORY});
 	settings.AddBool("ShowTitle", false);
 	settings.AddBool("ShowValue", false);
 	auto* chart = new ChartView(&settings);
@@ -198,18 +201,21 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRight)
 
 	ASSERT_TRUE(chart->LockLooper());
 	chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
-	EXPECT_FLOAT_EQ(chart->GaugeEdge(0), 49);
-	EXPECT_FLOAT_EQ(chart->GaugeEdge(1), 74.5f);
+	EXPECT_NEAR(chart->GaugeEdge(0), 16.16667, 1e-4);
+	EXPECT_NEAR(chart->GaugeEdge(1), 33.33333, 1e-4);
+	EXPECT_NEAR(chart->GaugeEdge(2), 66.66667, 1e-4);
 	chart->UnlockLooper();
 
+	const uint32 kSlot2Word = 0xFF7474EC;   // the default third colour, (116, 116, 236)
 	const int32 y = 20;
-	EXPECT_EQ(Word(id, 8, y), kSlot0Word);
-	EXPECT_EQ(Word(id, 49, y), kSlot0Word);
-	EXPECT_EQ(Word(id, 50, y), kSlot1Word);
-	EXPECT_EQ(Word(id, 75, y), kSlot1Word);
-	EXPECT_EQ(Word(id, 76, y), kBackgroundWord);
-	EXPECT_EQ(Word(id, 100, y), kBackgroundWord);
-	EXPECT_EQ(Word(id, 50, 40), kSlot1Word);
+	struct {
+		int32 x;
+		uint32 word;
+	} columns[] = {{8, kSlot0Word}, {16, kSlot0Word}, {17, kSlot1Word}, {33, kSlot1Word},
+		{34, kSlot2Word}, {67, kSlot2Word}, {68, kBackgroundWord}, {100, kBackgroundWord}};
+	for (const auto& column : columns)
+		EXPECT_EQ(Word(id, column.x, y), column.word) << "column " << column.x;
+	EXPECT_EQ(Word(id, 17, 40), kSlot1Word);
 	EXPECT_EQ(Word(id, 101, y), Word(id, 150, y)) << "nothing drawn past the chart";
 }
 
@@ -398,6 +404,11 @@ TEST(ChartColorTest, AntialiasingColour)
 								   << int(got.blue);
 	}
 
+	// The average drops the remainders: (101 + 0) / 2 and (255 + 0) / 2.
+	chart.SetChartColor(rgb_color{101, 0, 255, 255}, 0);
+	EXPECT_EQ(chart.CalcAA(rgb_color{0, 0, 0, 255}, ChartView::AA_TARGET_AVERAGE, 0),
+		(rgb_color{50, 0, 127, 0}));
+
 	// A stored unknown target is kept and saved back, and draws as the average.
 	settings.AddInt16("ValueAATarget", 9);
 	ChartView stored(&settings);
@@ -421,7 +432,8 @@ TEST(ChartColorTest, ChartColourRecoloursTheSlotsHistoryOnly)
 	EXPECT_EQ(CountWords(image, 0xFF010203), 100);
 	EXPECT_EQ(CountWords(image, kSlot1Word), 50);
 	EXPECT_EQ(WordAt(image, 40, 5), 0xFF808080u);
-	EXPECT_EQ(CountWords(image, kBackgroundWord), 100 * 30 - 151);
+	EXPECT_EQ(WordAt(image, 41, 5), 0x00C80A0Au);
+	EXPECT_EQ(CountWords(image, kBackgroundWord), 100 * 30 - 152);
 	EXPECT_EQ(chart.ChartColor(0), (rgb_color{1, 2, 3, 255}));
 
 	// A colour that differs only in alpha is another pixel value.
@@ -439,7 +451,7 @@ TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
 	ChartView chart(&settings);
 	PaintHistory(chart);
 	const BBitmap* image = chart.Image();
-	const int64 background = 100 * 30 - 151;
+	const int64 background = 100 * 30 - 152;
 	ASSERT_EQ(CountWords(image, kBackgroundWord), background);
 
 	chart.SetBackgroundColor(rgb_color{9, 9, 9, 255});
@@ -470,6 +482,8 @@ TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
 	chart.SetBackgroundColor(rgb_color{9, 9, 9, 255});
 	EXPECT_EQ(CountWords(image, desktopWord), background) << "the desktop colour stays";
 	EXPECT_EQ(chart.BackgroundColor(), (rgb_color{9, 9, 9, 255}));
+	// Even where the image holds the background's own words, the lock keeps it whole.
+	chart.SetBackgroundColor(desktop);
 	chart.SetTransparent(true);
 	EXPECT_EQ(CountWords(image, kMagicWord), 0) << "the lock keeps the image";
 	chart.SetTransparent(false);
@@ -486,7 +500,7 @@ TEST_F(ChartGaugeTest, LowColourRecoloursTheImageAndFollowsTheDesktop)
 	PaintHistory(*chart);
 	ShowChart(chart);
 	const BBitmap* image = chart->Image();
-	const int64 background = 100 * 30 - 151;
+	const int64 background = 100 * 30 - 152;
 
 	chart->SetLockBgColor(true);
 	EXPECT_EQ(chart->LowColor(), (rgb_color{30, 60, 90, 255}));
@@ -502,4 +516,9 @@ TEST_F(ChartGaugeTest, LowColourRecoloursTheImageAndFollowsTheDesktop)
 	chart->SetLockBgColor(false);
 	EXPECT_EQ(CountWords(image, kBackgroundWord), background);
 	EXPECT_EQ(chart->LowColor(), kBackground);
+
+	// A transparent image keeps its holes.
+	chart->SetTransparent(true);
+	chart->MySetLowColor(rgb_color{1, 1, 1, 255});
+	EXPECT_EQ(CountWords(image, kMagicWord), background);
 }
