@@ -38,14 +38,6 @@ bool Crosses(float x, float top, BRect text)
 
 }  // namespace
 
-BRect ChartView::DrawableRect() const
-{
-	BRect bounds = Bounds();
-	if (showBorder)
-		bounds.InsetBy(1, 1);
-	return bounds;
-}
-
 void ChartView::Refresh(const Sysinfo* sysinfo, const SysinfoNode* node)
 {
 	Refresh(sysinfo, node, system_time());
@@ -84,7 +76,7 @@ void ChartView::RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node)
 	const BRect drawable = DrawableRect();
 	const int32 sources = CountSources();
 	// No sources, no image (too large to make), or no rows to rise in: nothing at all.
-	if (sources == 0 || bitmap == nullptr || bitmapView == nullptr
+	if (sources == 0 || bitmap == nullptr || bitmapView == nullptr || HasNoHeight()
 		|| !(drawable.bottom - drawable.top > 0) || !(drawable.right >= drawable.left))
 		return;
 	bitmapView->SetLowColor(lowColor);

@@ -101,7 +101,7 @@ void ChartView::ResizeTo(float width, float height)
 
 void ChartView::Draw(BRect update)
 {
-	if (!LockLooper())
+	if (HasNoHeight() || !LockLooper())
 		return;
 	if (mode == MODE_CHART) {
 		// Without an image (a size no image may have) the chart draws nothing at all.
