@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -150,6 +151,24 @@ protected:
 				return false;
 		}
 		return true;
+	}
+
+public:
+	// Columns of `rect` (inside the full part of the chart, rows 1 to 29) where `shows` holds
+	// for some pixel.
+	template<typename Shows>
+	int32 CountColumns(BRect rect, Shows shows)
+	{
+		int32 columns = 0;
+		for (int32 x = int32(rect.left); x <= int32(rect.right); x++) {
+			for (int32 y = std::max(int32(rect.top), 1); y <= std::min(int32(rect.bottom), 29); y++) {
+				if (shows(x, y)) {
+					columns++;
+					break;
+				}
+			}
+		}
+		return columns;
 	}
 
 	bool OnScreen(int32 x, int32 y, rgb_color color)
@@ -401,6 +420,40 @@ TEST_F(ChartStripTest, ValueTextEveryFewColumns)
 		RefreshWith(14 + 2 * i);
 		EXPECT_STREQ(chart->ValueText(), expected[i]) << i;
 	}
+}
+
+// Columns of the value text's rectangle on screen that show something besides the first
+// source's colour: where the text lies over a full chart.
+int32 ColumnsShowingText(ChartStripTest* test, BRect text);
+
+TEST_F(ChartStripTest, ColumnsThroughTheValueTextLeaveItOnTop)
+{
+	Show(99, 29);
+	BMessage settings;
+	settings.AddPoint("ValueCoord", BPoint(20, 20));
+	chart->LoadPrefsFrom(&settings);
+	chart->SetShowValue(true);
+	// Full columns up to the text's right edge: each crossed the text as it was drawn.
+	RefreshWith(28);
+	const BRect text = chart->ValueRect();
+	ASSERT_TRUE(text.IsValid());
+	ASSERT_GT(text.left, 10) << text.left;
+	ASSERT_LT(text.right, 99) << text.right;
+	while (chart->CurrentX() < text.right)
+		RefreshWith(28);
+	EXPECT_GT(ColumnsShowingText(this, text), int32(text.Width() / 2));
+
+	// After a page jump the text is drawn again over the moved image.
+	for (int32 x = int32(chart->CurrentX()); x < 100; x++)
+		RefreshWith(28);
+	ASSERT_EQ(chart->CurrentX(), 74);
+	EXPECT_TRUE(chart->ValueRect().IsValid());
+	EXPECT_GT(ColumnsShowingText(this, chart->ValueRect()), int32(text.Width() / 2));
+}
+
+int32 ColumnsShowingText(ChartStripTest* test, BRect text)
+{
+	return test->CountColumns(text, [test](int32 x, int32 y) { return !test->OnScreen(x, y, kFirst); });
 }
 
 TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
