@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kit/interface/Bitmap.h"
+#include "kit/interface/Screen.h"
 #include "kit/kernel/OS.h"
 #include "sampler/SampleLayout.h"
 #include "sampler/Sysinfo.h"
@@ -70,6 +71,11 @@ struct Sample {
 	std::unique_ptr<Sysinfo> sysinfo;
 	std::unique_ptr<SysinfoNode> node;
 };
+
+bool Same(rgb_color a, rgb_color b)
+{
+	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
+}
 
 BMessage Source(vptarget_t target)
 {
@@ -462,6 +468,15 @@ TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
 	chart->Pause(true);
 	RefreshWith(14);
 	EXPECT_TRUE(ColumnIsBackground(0));
+
+	// Even paused, each sample makes a chart locked to the desktop follow its colour, and
+	// the background already drawn takes the new colour.
+	const rgb_color desktop = {10, 80, 120, 255};
+	chart->SetLockBgColor(true);
+	BScreen().SetDesktopColor(desktop);
+	RefreshWith(14);
+	EXPECT_TRUE(Same(chart->LowColor(), desktop));
+	EXPECT_EQ(Pixel(0, 0), 0xFF0A5078u);
 	chart->Pause(false);
 
 	ChartView loose;
