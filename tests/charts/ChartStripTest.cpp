@@ -474,6 +474,7 @@ TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
 	const rgb_color desktop = {10, 80, 120, 255};
 	chart->SetLockBgColor(true);
 	BScreen().SetDesktopColor(desktop);
+	ASSERT_FALSE(Same(chart->LowColor(), desktop));
 	RefreshWith(14);
 	EXPECT_TRUE(Same(chart->LowColor(), desktop));
 	EXPECT_EQ(Pixel(0, 0), 0xFF0A5078u);
