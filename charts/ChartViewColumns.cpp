@@ -25,11 +25,6 @@ static_assert(std::bit_cast<uint32>(kFirstColumnDrawn) == 0x33D6BF95);
 
 const BRect kNoText(1, 1, 0, 0);
 
-bool SameColor(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-
 // Whether a column drawn at `x` up to row `top` runs through a text's rectangle.
 bool Crosses(float x, float top, BRect text)
 {
@@ -48,7 +43,7 @@ void ChartView::Refresh(const Sysinfo* sysinfo, const SysinfoNode* node, bigtime
 	// Following the desktop colour is checked on every sample, drawn or not.
 	if (lockBgColor) {
 		rgb_color desktop = BScreen(Window()).DesktopColor();
-		if (!SameColor(desktop, lowColor))
+		if (!(desktop == lowColor))
 			MySetLowColor(desktop);
 	}
 	if (Window() == nullptr || paused)

@@ -72,11 +72,6 @@ struct Sample {
 	std::unique_ptr<SysinfoNode> node;
 };
 
-bool Same(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-
 BMessage Source(vptarget_t target)
 {
 	BMessage archive;
@@ -474,9 +469,9 @@ TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
 	const rgb_color desktop = {10, 80, 120, 255};
 	chart->SetLockBgColor(true);
 	BScreen().SetDesktopColor(desktop);
-	ASSERT_FALSE(Same(chart->LowColor(), desktop));
+	ASSERT_FALSE(chart->LowColor() == desktop);
 	RefreshWith(14);
-	EXPECT_TRUE(Same(chart->LowColor(), desktop));
+	EXPECT_TRUE(chart->LowColor() == desktop);
 	EXPECT_EQ(Pixel(0, 0), 0xFF0A5078u);
 	chart->Pause(false);
 
