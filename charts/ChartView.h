@@ -97,8 +97,6 @@ public:
 	void Refresh(const Sysinfo* sysinfo, const SysinfoNode* node, bigtime_t now);
 	void RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node);
 	void Draw();
-	// The bounds, less the border's one pixel on each side while it is shown.
-	BRect DrawableRect() const;
 
 	// Gauge, texts, colours and fonts.
 	void RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node);
@@ -193,6 +191,8 @@ private:
 	void LoadColorPrefs(BMessage* message);
 	void LoadProviderPrefs(BMessage* message);
 	void LoadFonts(BMessage* message);
+	// The bounds, inset by one pixel on every side while the border is shown.
+	BRect DrawableRect() const;
 	// A chart of height 0 (what the holder gives its last charts when the window has no
 	// room for them) draws nothing at all.
 	bool HasNoHeight() const;

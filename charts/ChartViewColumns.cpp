@@ -38,14 +38,6 @@ bool Crosses(float x, float top, BRect text)
 
 }  // namespace
 
-BRect ChartView::DrawableRect() const
-{
-	BRect bounds = Bounds();
-	if (showBorder)
-		bounds.InsetBy(1, 1);
-	return bounds;
-}
-
 void ChartView::Refresh(const Sysinfo* sysinfo, const SysinfoNode* node)
 {
 	Refresh(sysinfo, node, system_time());
@@ -84,7 +76,7 @@ void ChartView::RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node)
 	const BRect drawable = DrawableRect();
 	const int32 sources = CountSources();
 	// No sources, no image (too large to make), or no rows to rise in: nothing at all.
-	if (sources == 0 || bitmap == nullptr || bitmapView == nullptr
+	if (sources == 0 || bitmap == nullptr || bitmapView == nullptr || HasNoHeight()
 		|| !(drawable.bottom - drawable.top > 0) || !(drawable.right >= drawable.left))
 		return;
 	bitmapView->SetLowColor(lowColor);
@@ -125,11 +117,8 @@ void ChartView::RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node)
 	}
 
 	float y = drawable.bottom - drawable.top + border;
-	// Each source rises by at most its share of the height, less one pixel. More sources
-	// than rows would give a negative share, drawing downward into the border: none then.
-	float scale = float((drawable.bottom - drawable.top) / sources - 1);
-	if (scale < 0)
-		scale = 0;
+	// Each source rises by at most its share of the height, less one pixel.
+	const float scale = float((drawable.bottom - drawable.top) / sources - 1);
 	float top = y;
 	for (int32 i = 0; i < sources; i++) {
 		double value = providers[size_t(i)]->Value(sysinfo, node);

@@ -6,6 +6,14 @@
 #include "charts/ChartView.h"
 #include "sources/ValueProvider.h"
 
+BRect ChartView::DrawableRect() const
+{
+	BRect rect = Bounds();
+	if (showBorder)
+		rect.InsetBy(1, 1);
+	return rect;
+}
+
 bool ChartView::HasNoHeight() const
 {
 	return !(Bounds().Height() > 0);

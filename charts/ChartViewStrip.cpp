@@ -80,8 +80,7 @@ void ChartView::ResizeTo(float width, float height)
 	BView::ResizeTo(width, height);
 	if (mode == MODE_CHART) {
 		// A chart that had no width has no history to continue from.
-		double column = old.Width() > 0 ? std::floor(width * double(currentX) / old.Width()) : 0;
-		currentX = std::isfinite(column) ? float(column) : 0;
+		currentX = old.Width() > 0 ? float(std::floor(width * double(currentX) / old.Width())) : 0;
 		// The history is stretched or squeezed into the new size; the last points keep
 		// their coordinates. A size too large for an image leaves the chart without one.
 		std::unique_ptr<BBitmap> previous = std::move(bitmap);
@@ -102,7 +101,7 @@ void ChartView::ResizeTo(float width, float height)
 
 void ChartView::Draw(BRect update)
 {
-	if (!LockLooper())
+	if (HasNoHeight() || !LockLooper())
 		return;
 	if (mode == MODE_CHART) {
 		// Without an image (a size no image may have) the chart draws nothing at all.

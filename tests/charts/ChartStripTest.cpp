@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -152,6 +153,24 @@ protected:
 		return true;
 	}
 
+public:
+	// Columns of `rect` (inside the full part of the chart, rows 1 to 29) where `shows` holds
+	// for some pixel.
+	template<typename Shows>
+	int32 CountColumns(BRect rect, Shows shows)
+	{
+		int32 columns = 0;
+		for (int32 x = int32(rect.left); x <= int32(rect.right); x++) {
+			for (int32 y = std::max(int32(rect.top), 1); y <= std::min(int32(rect.bottom), 29); y++) {
+				if (shows(x, y)) {
+					columns++;
+					break;
+				}
+			}
+		}
+		return columns;
+	}
+
 	bool OnScreen(int32 x, int32 y, rgb_color color)
 	{
 		rgb_color shown = At(id, x, y);
@@ -234,6 +253,21 @@ TEST_F(ChartStripTest, PointsAndLines)
 	EXPECT_EQ(Pixel(1, 4), kBackgroundWord);
 	EXPECT_EQ(Pixel(2, 26), kBackgroundWord);
 	EXPECT_TRUE(ColumnIsBackground(3));
+}
+
+TEST_F(ChartStripTest, LineAfterAPageJumpStartsBesideTheNewColumn)
+{
+	Show(99, 29, 1, ChartView::TYPE_LINE);
+	for (int32 x = 0; x < 100; x++)
+		RefreshWith(20);
+	RefreshWith(20);
+	// The previous point moved to column 73 with the image: the line runs 73 to 74 only.
+	EXPECT_EQ(chart->LastPoint(0), BPoint(74, 9));
+	EXPECT_EQ(Pixel(74, 9), kFirstWord);
+	for (int32 x = 75; x < 100; x++) {
+		SCOPED_TRACE(x);
+		ASSERT_TRUE(ColumnIsBackground(x));
+	}
 }
 
 TEST_F(ChartStripTest, TwoSourcesStack)
@@ -372,6 +406,56 @@ TEST_F(ChartStripTest, SkippingAndTheRateLimit)
 	EXPECT_EQ(Height(4), 15);
 }
 
+TEST_F(ChartStripTest, ValueTextEveryFewColumns)
+{
+	Show(99, 29);
+	BMessage settings;
+	BMessage source = Source(VPT_ALLOCATED_SEMS);
+	settings.AddMessage("ValueVP", &source);
+	settings.AddInt16("ValueSkipValue", 1);
+	chart->LoadPrefsFrom(&settings);
+	// Every second column takes the text anew, the first one after loading included.
+	const char* expected[] = {"14 sems", "14 sems", "18 sems", "18 sems", "22 sems"};
+	for (int32 i = 0; i < 5; i++) {
+		RefreshWith(14 + 2 * i);
+		EXPECT_STREQ(chart->ValueText(), expected[i]) << i;
+	}
+}
+
+// Columns of the value text's rectangle on screen that show something besides the first
+// source's colour: where the text lies over a full chart.
+int32 ColumnsShowingText(ChartStripTest* test, BRect text);
+
+TEST_F(ChartStripTest, ColumnsThroughTheValueTextLeaveItOnTop)
+{
+	Show(99, 29);
+	BMessage settings;
+	settings.AddPoint("ValueCoord", BPoint(20, 20));
+	chart->LoadPrefsFrom(&settings);
+	chart->SetShowValue(true);
+	// Full columns up to the text's right edge: each crossed the text as it was drawn.
+	RefreshWith(28);
+	const BRect text = chart->ValueRect();
+	ASSERT_TRUE(text.IsValid());
+	ASSERT_GT(text.left, 10) << text.left;
+	ASSERT_LT(text.right, 99) << text.right;
+	while (chart->CurrentX() < text.right)
+		RefreshWith(28);
+	EXPECT_GT(ColumnsShowingText(this, text), int32(text.Width() / 2));
+
+	// After a page jump the text is drawn again over the moved image.
+	for (int32 x = int32(chart->CurrentX()); x < 100; x++)
+		RefreshWith(28);
+	ASSERT_EQ(chart->CurrentX(), 74);
+	EXPECT_TRUE(chart->ValueRect().IsValid());
+	EXPECT_GT(ColumnsShowingText(this, chart->ValueRect()), int32(text.Width() / 2));
+}
+
+int32 ColumnsShowingText(ChartStripTest* test, BRect text)
+{
+	return test->CountColumns(text, [test](int32 x, int32 y) { return !test->OnScreen(x, y, kFirst); });
+}
+
 TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
 {
 	Show(99, 29);
@@ -450,6 +534,17 @@ TEST_F(ChartStripTest, ModeSwitchClearsTheHistory)
 	EXPECT_TRUE(OnScreen(1, 20, {0, 0, 0, 255}));
 	RefreshWith(4);
 	EXPECT_EQ(Height(0), 5);
+
+	// A repaint (the window's update) shows the image.
+	ASSERT_TRUE(window->Lock());
+	chart->SetHighColor(kit::test::kYellow);
+	chart->FillRect(chart->Bounds());
+	chart->Invalidate();
+	window->Unlock();
+	Settle(window);
+	EXPECT_TRUE(OnScreen(0, 25, kFirst));
+	EXPECT_TRUE(OnScreen(0, 24, {0, 0, 0, 255}));
+	EXPECT_TRUE(OnScreen(50, 20, {0, 0, 0, 255}));
 }
 
 TEST_F(ChartStripTest, HidingTheBorderExtendsTheFirstSource)
