@@ -229,6 +229,11 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 		EXPECT_EQ(Word(id, column.x, y), column.word) << "column " << column.x;
 	EXPECT_EQ(Word(id, 17, 40), kSlot1Word);
 	EXPECT_EQ(Word(id, 101, y), Word(id, 150, y)) << "nothing drawn past the chart";
+
+	// A new background repaints the gauge's rest at once (columns 68..100 of 41 rows).
+	chart->SetBackgroundColor(rgb_color{9, 9, 9, 255});
+	EXPECT_TRUE(WaitForCount(id, BRect(0, 0, 100, 40), kBackgroundWord, 0));
+	EXPECT_TRUE(WaitForCount(id, BRect(8, 0, 100, 40), 0xFF090909, 33 * 41));
 }
 
 TEST_F(ChartGaugeTest, GaugeWithoutSourcesOrHeightDrawsNothing)
