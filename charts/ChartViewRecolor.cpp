@@ -109,9 +109,8 @@ void ChartView::RecolourImage(rgb_color from, rgb_color to)
 	// One pass over every word, row padding included: padding is never shown.
 	auto* pixel = static_cast<uint32*>(bitmap->Bits());
 	const int32 count = bitmap->BitsLength() / 4;
-	for (int32 i = 0; i < count; i++) {
-		if (pixel[i] == old)
-			pixel[i] = now;
-	}
+	// Written back unconditionally so that the loop vectorises.
+	for (int32 i = 0; i < count; i++)
+		pixel[i] = pixel[i] == old ? now : pixel[i];
 	bitmap->Unlock();
 }

@@ -134,6 +134,18 @@ protected:
 
 	uint32 Word(DisplayWindowId id, int32 x, int32 y) { return fDisplay->PixelAt(id, x, y); }
 
+	// Waits until the window shows `count` pixels of `word` inside `area`.
+	bool WaitForCount(DisplayWindowId id, BRect area, uint32 word, int64 count)
+	{
+		return kit::test::WaitUntil([&] {
+			int64 seen = 0;
+			for (int32 y = int32(area.top); y <= int32(area.bottom); y++)
+				for (int32 x = int32(area.left); x <= int32(area.right); x++)
+					seen += Word(id, x, y) == word;
+			return seen == count;
+		});
+	}
+
 	BWindow* window = nullptr;
 	Sample sample;
 };
@@ -217,6 +229,11 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 		EXPECT_EQ(Word(id, column.x, y), column.word) << "column " << column.x;
 	EXPECT_EQ(Word(id, 17, 40), kSlot1Word);
 	EXPECT_EQ(Word(id, 101, y), Word(id, 150, y)) << "nothing drawn past the chart";
+
+	// A new background repaints the gauge's rest at once (columns 68..100 of 41 rows).
+	chart->SetBackgroundColor(rgb_color{9, 9, 9, 255});
+	EXPECT_TRUE(WaitForCount(id, BRect(0, 0, 100, 40), kBackgroundWord, 0));
+	EXPECT_TRUE(WaitForCount(id, BRect(8, 0, 100, 40), 0xFF090909, 33 * 41));
 }
 
 TEST_F(ChartGaugeTest, GaugeWithoutSourcesOrHeightDrawsNothing)
@@ -498,15 +515,23 @@ TEST_F(ChartGaugeTest, LowColourRecoloursTheImageAndFollowsTheDesktop)
 	settings.AddBool("ShowValue", false);
 	auto* chart = new ChartView(&settings);
 	PaintHistory(*chart);
-	ShowChart(chart);
+	DisplayWindowId id = ShowChart(chart);
 	const BBitmap* image = chart->Image();
 	const int64 background = 100 * 30 - 152;
+	const BRect area(0, 0, 99, 29);
+
+	// On screen as well, no pixel of the old colour is left.
+	chart->SetChartColor(rgb_color{1, 2, 3, 255}, 0);
+	EXPECT_TRUE(WaitForCount(id, area, kSlot0Word, 0));
+	EXPECT_TRUE(WaitForCount(id, area, 0xFF010203, 100));
+	chart->SetChartColor(kSlot0, 0);
 
 	chart->SetLockBgColor(true);
 	EXPECT_EQ(chart->LowColor(), (rgb_color{30, 60, 90, 255}));
 	EXPECT_EQ(CountWords(image, kBackgroundWord), 0);
 	EXPECT_EQ(CountWords(image, 0xFF1E3C5A), background);
 	EXPECT_EQ(chart->BackgroundColor(), kBackground);
+	EXPECT_TRUE(WaitForCount(id, area, kBackgroundWord, 0));
 
 	chart->MySetLowColor(rgb_color{1, 1, 1, 255});
 	EXPECT_EQ(CountWords(image, 0xFF1E3C5A), 0);
