@@ -556,6 +556,11 @@ TEST_F(ChartStripTest, ModeSwitchClearsTheHistory)
 	EXPECT_TRUE(OnScreen(0, 25, kFirst));
 	EXPECT_TRUE(OnScreen(0, 24, {0, 0, 0, 255}));
 	EXPECT_TRUE(OnScreen(50, 20, {0, 0, 0, 255}));
+	// An update reaching past the chart repaints the same pixels, unscaled.
+	chart->Draw(BRect(-40, -40, 400, 400));
+	EXPECT_TRUE(OnScreen(0, 25, kFirst));
+	EXPECT_TRUE(OnScreen(0, 24, {0, 0, 0, 255}));
+	EXPECT_TRUE(OnScreen(1, 25, {0, 0, 0, 255}));
 }
 
 TEST_F(ChartStripTest, HidingTheBorderExtendsTheFirstSource)
