@@ -5,9 +5,11 @@
 //
 // The class is split by concern: ChartViewModel.cpp (fields, construction, archiving, the
 // plain setters), ChartViewSettings.cpp (the settings keys read and written),
-// ChartViewStrip.cpp (strip chart and repaint), ChartViewGauge.cpp (gauge),
-// ChartViewTexts.cpp (title, value, colours and fonts), ChartViewSources.cpp (the source
-// list), ChartViewConnection.cpp (subscribing to samples).
+// ChartViewStrip.cpp (mode, resizing and repaint), ChartViewColumns.cpp (the refresh and
+// the strip chart's columns), ChartViewGauge.cpp (gauge), ChartViewTexts.cpp (title, value,
+// border, their fonts and colours), ChartViewRecolor.cpp (chart and background colours,
+// recolouring the image in place), ChartViewSources.cpp (the source list),
+// ChartViewConnection.cpp (subscribing to samples).
 //
 // Threads: a chart belongs to its window's thread. The settings windows call the setters
 // from their own threads: an attached chart's setter does all its work with the chart's
@@ -91,6 +93,8 @@ public:
 	// Used in place of the platform's ResizeTo: rescales the image too.
 	void ResizeTo(float width, float height);
 	void Refresh(const Sysinfo* sysinfo, const SysinfoNode* node);
+	// The same at the time `now` (system_time() above): the rate limit's clock, given.
+	void Refresh(const Sysinfo* sysinfo, const SysinfoNode* node, bigtime_t now);
 	void RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node);
 	void Draw();
 
@@ -187,6 +191,15 @@ private:
 	void LoadColorPrefs(BMessage* message);
 	void LoadProviderPrefs(BMessage* message);
 	void LoadFonts(BMessage* message);
+	// The bounds, inset by one pixel on every side while the border is shown.
+	BRect DrawableRect() const;
+	// A chart of height 0 (what the holder gives its last charts when the window has no
+	// room for them) draws nothing at all.
+	bool HasNoHeight() const;
+	// DrawValue and DrawTitle: the text's fields in, its rectangle updated.
+	void DrawText(bool erase, bool show, const char* text, const FFont& font,
+		const font_height& height, rgb_color color, rgb_color aaColor, BPoint where,
+		BRect& rect);
 	// Every pixel of the image equal to `from` (its 32-bit word) becomes `to`.
 	void RecolourImage(rgb_color from, rgb_color to);
 

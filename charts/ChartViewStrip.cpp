@@ -1,10 +1,28 @@
-// ChartView: the strip chart (one column per accepted sample, drawn into the offscreen image
-// and onto the screen), switching between strip chart and gauge, resizing and repainting.
-// Runs in the chart's window thread; SetMode and SetShowBorder also come from the settings
-// windows.
+// ChartView: switching between strip chart and gauge, resizing (which stretches the drawn
+// history), the border of the strip chart, and repainting from the image. Runs in the
+// chart's window thread; SetMode, SetShowBorder and ResizeTo also come from the settings
+// windows and the holder. The step that draws the columns is in ChartViewColumns.cpp.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "charts/ChartView.h"
 #include "charts/ChartViewLock.h"
 #include "kit/interface/Bitmap.h"
+
+namespace {
+
+const BRect kNoText(1, 1, 0, 0);
+
+// A size from the holder, a resizer or an archive, within what an image may have a side.
+float ImageSide(float size)
+{
+	if (!(size >= 0))
+		return 0;   // also NaN
+	return std::min(size, float(ChartView::kMaxImageSide - 1));
+}
+
+}  // namespace
 
 void ChartView::SetMode(int16 newMode)
 {
@@ -36,7 +54,16 @@ void ChartView::SetShowBorder(bool show)
 	if (!lock || show == showBorder)
 		return;
 	showBorder = show;
-	// FIXME: hiding extends the first source's filled area over the former border row.
+	if (!show && mode == MODE_CHART && chartType == TYPE_SOLID && bitmap != nullptr
+		&& bitmapView != nullptr) {
+		// The first source's filled area reaches down into the former border row.
+		bitmap->Lock();
+		BRect bounds = bitmapView->Bounds();
+		bitmapView->SetHighColor(chartColors[0]);
+		bitmapView->StrokeLine(BPoint(bounds.left, bounds.bottom), BPoint(currentX, bounds.bottom));
+		bitmapView->Sync();
+		bitmap->Unlock();
+	}
 	Draw();
 }
 
@@ -45,31 +72,61 @@ void ChartView::ResizeTo(float width, float height)
 	SetterLock lock(this);
 	if (!lock)
 		return;
-	// FIXME: the history is stretched to the new size with the strip chart; until then the
-	// image is made anew.
+	width = ImageSide(width);
+	height = ImageSide(height);
+	const BRect old = Bounds();
+	if (width == old.Width() && height == old.Height())
+		return;
 	BView::ResizeTo(width, height);
-	if (mode == MODE_CHART)
+	if (mode == MODE_CHART) {
+		// A chart that had no width has no history to continue from.
+		currentX = old.Width() > 0 ? float(std::floor(width * double(currentX) / old.Width())) : 0;
+		// The history is stretched or squeezed into the new size; the last points keep
+		// their coordinates. A size too large for an image leaves the chart without one.
+		std::unique_ptr<BBitmap> previous = std::move(bitmap);
 		MakeImage(lowColor);
+		if (previous != nullptr && bitmap != nullptr) {
+			bitmap->Lock();
+			previous->Lock();
+			bitmapView->DrawBitmap(previous.get(), previous->Bounds(), bitmapView->Bounds());
+			bitmapView->Sync();
+			previous->Unlock();
+			bitmap->Unlock();
+		}
+	}
+	ModerateStringCoord(valuePos, valueFont.StringWidth(valueText), &valueFontHeight);
+	ModerateStringCoord(titlePos, titleFont.StringWidth(title.c_str()), &titleFontHeight);
+	Draw();
 }
 
-// FIXME: the rate limit, sample skipping and the step come with the strip chart.
-void ChartView::Refresh(const Sysinfo* sysinfo, const SysinfoNode* node)
+void ChartView::Draw(BRect update)
 {
-	(void)sysinfo;
-	(void)node;
-}
-
-// FIXME: one column per sample comes with the strip chart.
-void ChartView::RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node)
-{
-	(void)sysinfo;
-	(void)node;
-}
-
-// FIXME: the image, texts and border are repainted with the strip chart.
-void ChartView::Draw(BRect updateRect)
-{
-	(void)updateRect;
+	if (HasNoHeight() || !LockLooper())
+		return;
+	if (mode == MODE_CHART) {
+		// Without an image (a size no image may have) the chart draws nothing at all.
+		if (bitmap == nullptr) {
+			UnlockLooper();
+			return;
+		}
+		bitmap->Lock();
+		DrawBitmap(bitmap.get(), update, update);
+		bitmap->Unlock();
+	} else if (mode == MODE_GAUGE) {
+		DrawGauge(update);
+	}
+	if (showValue && update.Intersects(valueRect)) {
+		valueRect = kNoText;
+		DrawValue(false);
+	}
+	if (showTitle && update.Intersects(titleRect)) {
+		titleRect = kNoText;
+		DrawTitle(false);
+	}
+	if (showBorder)
+		DrawBorder();
+	Sync();
+	UnlockLooper();
 }
 
 void ChartView::Draw()

@@ -1,23 +1,13 @@
-// ChartView: the title and value texts, their fonts and antialiasing colours, the border,
-// and the colour and background setters. The setters change the chart's state here; the
-// drawing and the recolouring of an existing strip-chart image plug in where marked.
+// ChartView: the title and value texts, their fonts and antialiasing colours, and the
+// border. Drawing runs in the chart's window thread; the setters also come from the settings
+// windows.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "charts/ChartView.h"
 #include "charts/ChartViewLock.h"
-#include "kit/interface/Dragger.h"
-#include "kit/interface/Screen.h"
-
-namespace {
-
-bool SameColor(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-
-}  // namespace
+#include "kit/interface/Bitmap.h"
 
 rgb_color ChartView::CalcAA(rgb_color color, int16 target, float value) const
 {
@@ -173,109 +163,53 @@ void ChartView::SetValueAAValue(float value)
 	SetValueColor(valueColor);
 }
 
-void ChartView::SetChartColor(rgb_color color, int32 slot)
+void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& font,
+	const font_height& height, rgb_color color, rgb_color aaColor, BPoint where, BRect& rect)
 {
-	SetterLock lock(this);
-	if (!lock || slot < 0 || slot >= kMaxSources || SameColor(chartColors[slot], color))
+	if (HasNoHeight() || !LockLooper())
 		return;
-	RecolourImage(chartColors[slot], color);
-	chartColors[slot] = color;
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
-	DrawValue(true);
-	DrawTitle(true);
-	Draw();
-}
-
-void ChartView::SetBackgroundColor(rgb_color color)
-{
-	SetterLock lock(this);
-	if (!lock)
-		return;
-	bool shown = !transparent && !lockBgColor;
-	if (shown)
-		RecolourImage(lowColor, color);
-	backgroundColor = color;
-	if (shown)
-		lowColor = color;
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
-	DrawValue(true);
-	DrawTitle(true);
-	Draw();
-	if (dragger != nullptr) {
-		dragger->SetViewColor(lowColor);
-		dragger->Invalidate();
+	if (erase) {
+		if (mode == MODE_CHART) {
+			if (rect.IsValid() && bitmap != nullptr && bitmap->Lock()) {
+				DrawBitmap(bitmap.get(), rect, rect);
+				bitmap->Unlock();
+			}
+		} else if (mode == MODE_GAUGE) {
+			DrawGauge(rect);
+		}
 	}
-}
-
-void ChartView::SetTransparent(bool on)
-{
-	SetterLock lock(this);
-	if (!lock || transparent == on)
-		return;
-	transparent = on;
-	if (on)
-		lowColor = B_TRANSPARENT_COLOR;
-	else
-		lowColor = lockBgColor ? BScreen(Window()).DesktopColor() : backgroundColor;
-	if (!lockBgColor) {
-		if (on)
-			RecolourImage(backgroundColor, B_TRANSPARENT_COLOR);
-		else
-			RecolourImage(B_TRANSPARENT_COLOR, backgroundColor);
+	if (show) {
+		SetDrawingMode(B_OP_COPY);
+		SetFont(&font);
+		SetHighColor(color);
+		// The glyphs' edges blend from the text colour toward this one.
+		SetLowColor(aaColor);
+		DrawString(text, where);
+		rect.Set(where.x, where.y - height.ascent, where.x + font.StringWidth(text),
+			where.y + height.descent);
 	}
-	// Shown at the next repaint.
+	// Hidden, the rectangle stays as it was: the callers reset it.
+	UnlockLooper();
 }
 
-void ChartView::SetLockBgColor(bool on)
-{
-	SetterLock lock(this);
-	if (!lock || lockBgColor == on || transparent)
-		return;
-	lockBgColor = on;
-	MySetLowColor(on ? BScreen(Window()).DesktopColor() : backgroundColor);
-}
-
-void ChartView::MySetLowColor(rgb_color color)
-{
-	SetterLock lock(this);
-	if (!lock)
-		return;
-	if (!transparent && mode == MODE_CHART)
-		RecolourImage(lowColor, color);
-	lowColor = color;
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
-	DrawValue(true);
-	DrawTitle(true);
-	if (dragger != nullptr) {
-		dragger->SetViewColor(lowColor);
-		dragger->Invalidate();
-	}
-	Draw(Bounds());
-}
-
-// FIXME: the one pass over the image's 32-bit words comes with the text and colour drawing.
-void ChartView::RecolourImage(rgb_color from, rgb_color to)
-{
-	(void)from;
-	(void)to;
-}
-
-// FIXME: drawn with the text and colour drawing.
 void ChartView::DrawValue(bool erase)
 {
-	(void)erase;
+	DrawText(erase, showValue, valueText, valueFont, valueFontHeight, valueColor, valueAAColor,
+		valuePos, valueRect);
 }
 
-// FIXME: drawn with the text and colour drawing.
 void ChartView::DrawTitle(bool erase)
 {
-	(void)erase;
+	DrawText(erase, showTitle, title.c_str(), titleFont, titleFontHeight, titleColor,
+		titleAAColor, titlePos, titleRect);
 }
 
-// FIXME: drawn with the text and colour drawing.
 void ChartView::DrawBorder()
 {
+	if (!showBorder || HasNoHeight() || !LockLooper())
+		return;
+	SetDrawingMode(B_OP_COPY);
+	SetHighColor(borderColor);
+	StrokeRect(Bounds());
+	UnlockLooper();
 }
