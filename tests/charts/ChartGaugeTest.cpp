@@ -12,11 +12,9 @@
 #include <set>
 
 #include "kit/interface/Bitmap.h"
-#include "sampler/SampleLayout.h"
-#include "sampler/Sysinfo.h"
-#include "sampler/SysinfoNode.h"
 #include "sources/ValueProvider.h"
 #include "tests/kit/interface/HeadlessFixture.h"
+#include "tests/support/GhostSample.h"
 
 namespace {
 
@@ -33,27 +31,18 @@ constexpr uint32 kBorderWord = 0xFFFAFA00;
 constexpr uint32 kMagicWord = 0x00777477;
 
 // A remote sample with memory all used (value 1) and half the teams (value 0.5).
-struct Sample {
-	Sample()
+struct Sample : test::GhostSample {
+	Sample() : GhostSample(Record(), 0, {}) {}
+
+	static system_info Record()
 	{
 		system_info info{};
 		info.max_pages = 4000;
 		info.used_pages = 4000;
 		info.max_teams = 100;
 		info.used_teams = 50;
-		uint8 sampler[SampleLayout::kSysinfoBodySize] = {};
-		uint8 node[SampleLayout::kNodeBodySize] = {};
-		memcpy(sampler + SampleLayout::kSamplerInfo, &info, sizeof(info));
-		memcpy(node + SampleLayout::kNodeInfo, &info, sizeof(info));
-		message.AddData("si:Body", B_RAW_TYPE, sampler, sizeof(sampler));
-		message.AddData("sn:Body", B_RAW_TYPE, node, sizeof(node));
-		sysinfo = std::make_unique<Sysinfo>(&message);
-		this->node = std::make_unique<SysinfoNode>(&message);
+		return info;
 	}
-
-	BMessage message;
-	std::unique_ptr<Sysinfo> sysinfo;
-	std::unique_ptr<SysinfoNode> node;
 };
 
 void AddColor(BMessage* message, const char* name, rgb_color color)

@@ -17,11 +17,9 @@
 #include "kit/interface/Bitmap.h"
 #include "kit/interface/Screen.h"
 #include "kit/kernel/OS.h"
-#include "sampler/SampleLayout.h"
-#include "sampler/Sysinfo.h"
-#include "sampler/SysinfoNode.h"
 #include "sources/ValueProvider.h"
 #include "tests/kit/interface/HeadlessFixture.h"
+#include "tests/support/GhostSample.h"
 
 namespace {
 
@@ -33,27 +31,16 @@ constexpr uint32 kBackgroundWord = 0x00000000;   // a new chart's black
 
 // A sample built by hand whose semaphore and team tables are filled to chosen fractions:
 // sources on "Allocated semaphores" and "Allocated teams" then have exactly these values.
-struct Sample {
-	Sample()
+struct Sample : test::GhostSample {
+	Sample() : GhostSample(Record(), 200000, {100000}) {}
+
+	static system_info Record()
 	{
 		system_info info{};
 		info.cpu_count = 1;
 		info.max_sems = 28;
 		info.max_teams = 28;
-		uint8 sampler[SampleLayout::kSysinfoBodySize] = {};
-		uint8 body[SampleLayout::kNodeBodySize] = {};
-		SampleLayout::Put<int64>(sampler, SampleLayout::kTimeDeltaSum, 400000);
-		memcpy(sampler + SampleLayout::kSamplerInfo, &info, sizeof(info));
-		SampleLayout::Put<int64>(body, SampleLayout::kTimeDelta, 200000);
-		memcpy(body + SampleLayout::kNodeInfo, &info, sizeof(info));
-		const bigtime_t busy[1] = {100000};
-		BMessage message;
-		message.AddData("si:Body", B_RAW_TYPE, sampler, sizeof(sampler));
-		message.AddData("si:TRCPUTD", B_RAW_TYPE, busy, sizeof(busy));
-		message.AddData("sn:Body", B_RAW_TYPE, body, sizeof(body));
-		message.AddData("sn:RCPUTD", B_RAW_TYPE, busy, sizeof(busy));
-		sysinfo = std::make_unique<Sysinfo>(&message);
-		node = std::make_unique<SysinfoNode>(&message);
+		return info;
 	}
 
 	// The first source rises `first` of 28 pixels (on a 30-row chart), the second `second`.
@@ -67,9 +54,6 @@ struct Sample {
 		node->info.max_sems = max;
 		node->info.max_teams = max;
 	}
-
-	std::unique_ptr<Sysinfo> sysinfo;
-	std::unique_ptr<SysinfoNode> node;
 };
 
 BMessage Source(vptarget_t target)

@@ -6,47 +6,35 @@
 #include <string>
 
 #include "kit/app/Message.h"
-#include "sampler/SampleLayout.h"
-#include "sampler/Sysinfo.h"
-#include "sampler/SysinfoNode.h"
 #include "sources/ValueProvider.h"
+#include "tests/support/GhostSample.h"
 
 namespace {
 
 // A remote sample built by hand: `cpus` processors, one period of `period` µs in which
 // processor c was busy busy[c] µs, over a history of twice that.
-struct Sample {
+system_info Record(int32 cpus)
+{
+	system_info info{};
+	info.cpu_count = cpus;
+	info.max_pages = 4000;
+	info.used_pages = 3000;
+	info.max_sems = 4096;
+	info.used_sems = 312;
+	info.max_teams = 100;
+	info.used_teams = 25;
+	info.max_threads = 1000;
+	info.used_threads = 250;
+	info.max_ports = 0;   // an unreadable table
+	info.used_ports = 7;
+	return info;
+}
+
+struct Sample : test::GhostSample {
 	explicit Sample(int32 cpus, bigtime_t period, std::vector<bigtime_t> busy)
+		:
+		GhostSample(Record(cpus), period, busy)
 	{
-		system_info info{};
-		info.cpu_count = cpus;
-		info.max_pages = 4000;
-		info.used_pages = 3000;
-		info.max_sems = 4096;
-		info.used_sems = 312;
-		info.max_teams = 100;
-		info.used_teams = 25;
-		info.max_threads = 1000;
-		info.used_threads = 250;
-		info.max_ports = 0;   // an unreadable table
-		info.used_ports = 7;
-		uint8 sampler[SampleLayout::kSysinfoBodySize] = {};
-		uint8 node[SampleLayout::kNodeBodySize] = {};
-		bigtime_t total = 0;
-		for (bigtime_t b : busy)
-			total += b;
-		SampleLayout::Put<int64>(sampler, SampleLayout::kTimeDeltaSum, 2 * period);
-		SampleLayout::Put<int64>(sampler, SampleLayout::kCpuTotalDeltaSum, total);
-		memcpy(sampler + SampleLayout::kSamplerInfo, &info, sizeof(info));
-		SampleLayout::Put<int64>(node, SampleLayout::kTimeDelta, period);
-		SampleLayout::Put<int64>(node, SampleLayout::kCpuTotalDelta, total);
-		memcpy(node + SampleLayout::kNodeInfo, &info, sizeof(info));
-		message.AddData("si:Body", B_RAW_TYPE, sampler, sizeof(sampler));
-		message.AddData("si:TRCPUTD", B_RAW_TYPE, busy.data(), ssize_t(busy.size() * 8));
-		message.AddData("sn:Body", B_RAW_TYPE, node, sizeof(node));
-		message.AddData("sn:RCPUTD", B_RAW_TYPE, busy.data(), ssize_t(busy.size() * 8));
-		sysinfo = std::make_unique<Sysinfo>(&message);
-		this->node = std::make_unique<SysinfoNode>(&message);
 	}
 
 	double Value(vptarget_t target, int32 flags = 0)
@@ -60,9 +48,6 @@ struct Sample {
 		return text;
 	}
 
-	BMessage message;
-	std::unique_ptr<Sysinfo> sysinfo;
-	std::unique_ptr<SysinfoNode> node;
 };
 
 std::string Name(vptarget_t target, long flags)
