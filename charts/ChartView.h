@@ -202,6 +202,10 @@ private:
 		BRect& rect);
 	// Every pixel of the image equal to `from` (its 32-bit word) becomes `to`.
 	void RecolourImage(rgb_color from, rgb_color to);
+	// The value's and the title's antialiasing colours, from their colours, targets, weights.
+	void UpdateAAColors();
+	// The rectangle of a text that is not on screen.
+	static inline const BRect kNoText{1, 1, 0, 0};
 
 	bigtime_t lastRefreshTime = 0;
 	char valueText[64] = {};

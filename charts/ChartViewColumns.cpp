@@ -23,8 +23,6 @@ constexpr bigtime_t kMinRefreshInterval = 20000;
 constexpr float kFirstColumnDrawn = 0.0000001f;
 static_assert(std::bit_cast<uint32>(kFirstColumnDrawn) == 0x33D6BF95);
 
-const BRect kNoText(1, 1, 0, 0);
-
 // Whether a column drawn at `x` up to row `top` runs through a text's rectangle.
 bool Crosses(float x, float top, BRect text)
 {
@@ -43,7 +41,7 @@ void ChartView::Refresh(const Sysinfo* sysinfo, const SysinfoNode* node, bigtime
 	// Following the desktop colour is checked on every sample, drawn or not.
 	if (lockBgColor) {
 		rgb_color desktop = BScreen(Window()).DesktopColor();
-		if (!(desktop == lowColor))
+		if (desktop != lowColor)
 			MySetLowColor(desktop);
 	}
 	if (Window() == nullptr || paused)

@@ -26,7 +26,6 @@ constexpr rgb_color kDefaultBackgroundColor = {0, 0, 0, 0};
 constexpr rgb_color kDefaultTextColor = {216, 216, 216, 0};
 constexpr rgb_color kDefaultBorderColor = {255, 255, 255, 0};
 constexpr float kDefaultFontSize = 15;
-const BRect kNoText(1, 1, 0, 0);
 
 // Slot i adds 8 * i to each channel of the first colour (wrapping), opaque.
 void DefaultChartColors(rgb_color* colors)

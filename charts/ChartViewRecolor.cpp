@@ -7,24 +7,14 @@
 #include "kit/interface/Painter.h"
 #include "kit/interface/Screen.h"
 
-namespace {
-
-bool SameColor(rgb_color a, rgb_color b)
-{
-	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
-}
-
-}  // namespace
-
 void ChartView::SetChartColor(rgb_color color, int32 slot)
 {
 	SetterLock lock(this);
-	if (!lock || slot < 0 || slot >= kMaxSources || SameColor(chartColors[slot], color))
+	if (!lock || slot < 0 || slot >= kMaxSources || chartColors[slot] == color)
 		return;
 	RecolourImage(chartColors[slot], color);
 	chartColors[slot] = color;
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	UpdateAAColors();
 	DrawValue(true);
 	DrawTitle(true);
 	Draw();
@@ -41,8 +31,7 @@ void ChartView::SetBackgroundColor(rgb_color color)
 	backgroundColor = color;
 	if (shown)
 		lowColor = color;
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	UpdateAAColors();
 	DrawValue(true);
 	DrawTitle(true);
 	Draw();
@@ -88,8 +77,7 @@ void ChartView::MySetLowColor(rgb_color color)
 	if (!transparent && mode == MODE_CHART)
 		RecolourImage(lowColor, color);
 	lowColor = color;
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	UpdateAAColors();
 	DrawValue(true);
 	DrawTitle(true);
 	if (dragger != nullptr) {
@@ -106,6 +94,10 @@ void ChartView::RecolourImage(rgb_color from, rgb_color to)
 	// Exact words only: antialiased text edges and other colours keep theirs.
 	const uint32 old = kit::PixelOf(from);
 	const uint32 now = kit::PixelOf(to);
+	if (old == now) {
+		bitmap->Unlock();
+		return;
+	}
 	// One pass over every word, row padding included: padding is never shown.
 	auto* pixel = static_cast<uint32*>(bitmap->Bits());
 	const int32 count = bitmap->BitsLength() / 4;
@@ -113,4 +105,10 @@ void ChartView::RecolourImage(rgb_color from, rgb_color to)
 	for (int32 i = 0; i < count; i++)
 		pixel[i] = pixel[i] == old ? now : pixel[i];
 	bitmap->Unlock();
+}
+
+void ChartView::UpdateAAColors()
+{
+	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
+	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
 }

@@ -37,27 +37,6 @@ bool FindColorItem(const BMessage* message, const char* name, int32 index, rgb_c
 	return true;
 }
 
-status_t AddFontRecord(BMessage* message, const char* name, const FFont& font)
-{
-	ssize_t size = font.FlattenedSize();
-	std::vector<char> record(size_t(std::max<ssize_t>(size, 0)));
-	status_t status = font.Flatten(record.data(), size);
-	if (status != B_OK)
-		return status;
-	return message->AddData(name, font.TypeCode(), record.data(), size, true);
-}
-
-// The stored record applied to a copy of the plain font; false when there is none.
-bool FindFontRecord(const BMessage* message, const char* name, FFont* font)
-{
-	*font = FFont(be_plain_font);
-	const void* data = nullptr;
-	ssize_t size = 0;
-	if (message->FindData(name, font->TypeCode(), &data, &size) != B_OK)
-		return false;
-	return font->Unflatten(font->TypeCode(), data, size) == B_OK;
-}
-
 // The int16 keys that treat 0 as missing.
 bool FindNonZero(const BMessage* message, const char* name, int16* value)
 {
@@ -140,8 +119,8 @@ status_t ChartView::SaveGeneralPrefsTo(BMessage* message) const
 	status |= message->AddInt16("Mode", mode);
 	status |= message->AddBool("Transparent", transparent);
 	status |= message->AddBool("Vertical", vertical);
-	status |= AddFontRecord(message, "ValueFont", valueFont);
-	status |= AddFontRecord(message, "TitleFont", titleFont);
+	status |= AddMessageFont(message, "ValueFont", &valueFont);
+	status |= AddMessageFont(message, "TitleFont", &titleFont);
 	return status;
 }
 
@@ -200,9 +179,9 @@ status_t ChartView::LoadPrefsFrom(BMessage* message)
 void ChartView::LoadFonts(BMessage* message)
 {
 	FFont font;
-	if (FindFontRecord(message, "ValueFont", &font))
+	if (FindMessageFont(message, "ValueFont", 0, &font) == B_OK)
 		SetValueFont(&font);
-	if (FindFontRecord(message, "TitleFont", &font))
+	if (FindMessageFont(message, "TitleFont", 0, &font) == B_OK)
 		SetTitleFont(&font);
 }
 
@@ -272,6 +251,5 @@ void ChartView::LoadColorPrefs(BMessage* message)
 		SetLockBgColor(lock);
 	// Weights and targets may have come without colours: the antialiasing colours follow
 	// them all the same.
-	valueAAColor = CalcAA(valueColor, valueAATarget, valueAAValue);
-	titleAAColor = CalcAA(titleColor, titleAATarget, titleAAValue);
+	UpdateAAColors();
 }

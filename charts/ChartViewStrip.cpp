@@ -12,8 +12,6 @@
 
 namespace {
 
-const BRect kNoText(1, 1, 0, 0);
-
 // A size from the holder, a resizer or an archive, within what an image may have a side.
 float ImageSide(float size)
 {

@@ -139,14 +139,10 @@ status_t ReadSettings(const char* path, int lockAttempts, BMessage* out, bool* d
 	status = file.ReadExactly(bytes.data(), bytes.size());
 	if (status != B_OK)
 		return status;
-	BMessage loaded;
-	status = loaded.Unflatten(bytes.data(), ssize_t(bytes.size()));
-	if (status != B_OK) {
-		*damaged = true;
-		return status;
-	}
-	*out = loaded;
-	return B_OK;
+	// A failed unflatten leaves `out` as it was.
+	status = out->Unflatten(bytes.data(), ssize_t(bytes.size()));
+	*damaged = status != B_OK;
+	return status;
 }
 
 // Why a settings file could not be read or written, for the one line on stderr.
@@ -397,8 +393,8 @@ status_t Preferences::WriteTemporary(const char* path)
 	if (status != B_OK)
 		return status;
 
-	if (KindOf(path) != Kind::kMissing)
-		BEntry(path, false).Remove();
+	// A stale temporary file (or a link planted at its name) goes; nothing there is no error.
+	BEntry(path, false).Remove();
 	BFile file(path, B_READ_WRITE | B_FAIL_IF_EXISTS);
 	status = file.InitCheck();
 	if (status != B_OK)

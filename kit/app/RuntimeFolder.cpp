@@ -154,10 +154,6 @@ int64 ProcessStartTime(team_id team)
 	return int64(start);
 }
 
-}  // namespace kit
-
-namespace kit {
-
 bool ProcessRunsFile(team_id team, dev_t device, ino_t node)
 {
 	if (team <= 0)

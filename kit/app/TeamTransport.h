@@ -48,7 +48,6 @@ public:
 	// Idempotent. Refuses new sends (B_BAD_PORT_ID, waiting senders wake), gives queued
 	// frames up to a second to leave, then closes everything.
 	void Stop();
-	const std::string& Folder() const { return fFolder; }
 	const std::string& SocketPath() const { return fSocketPath; }
 
 	TeamTransport(std::string folder, std::string socketPath, FileDescriptor listen);
@@ -79,7 +78,8 @@ private:
 	bool DoneStopping();
 	void TakeNewWork();
 	bigtime_t CloseOverdue(bigtime_t now);
-	size_t ReadLimit(const TeamConnection& connection) const;
+	size_t LargePartials() const;
+	size_t ReadLimit(const TeamConnection& connection, size_t largePartials) const;
 	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon, bigtime_t deadline);
 	void Accept();
 	void Serve(TeamConnection& connection, short revents);

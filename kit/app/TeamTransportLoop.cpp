@@ -161,19 +161,26 @@ bigtime_t TeamTransport::CloseOverdue(bigtime_t now)
 	return next;
 }
 
-// How many bytes `connection` may read now: every connection up to kSmallPartial of an
-// unfinished frame, past that only the first kMaxLargePartials.
-size_t TeamTransport::ReadLimit(const TeamConnection& connection) const
+// Incoming connections that hold more than kSmallPartial of an unfinished frame.
+size_t TeamTransport::LargePartials() const
+{
+	size_t large = 0;
+	for (const auto& other : fConnections)
+		large += !other->IsOutgoing() && other->Decoder().Buffered() > kSmallPartial ? 1 : 0;
+	return large;
+}
+
+// How many bytes `connection` may read now, with `largePartials` as LargePartials() counts
+// them: every connection up to kSmallPartial of an unfinished frame, past that only the first
+// kMaxLargePartials.
+size_t TeamTransport::ReadLimit(const TeamConnection& connection, size_t largePartials) const
 {
 	if (connection.IsHolding())
 		return 0;
 	size_t buffered = connection.Decoder().Buffered();
 	if (connection.IsOutgoing() || buffered > kSmallPartial)
 		return SIZE_MAX;
-	size_t large = 0;
-	for (const auto& other : fConnections)
-		large += !other->IsOutgoing() && other->Decoder().Buffered() > kSmallPartial ? 1 : 0;
-	return large < kMaxLargePartials ? SIZE_MAX : kSmallPartial - buffered;
+	return largePartials < kMaxLargePartials ? SIZE_MAX : kSmallPartial - buffered;
 }
 
 void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, bool retrySoon,
@@ -182,8 +189,10 @@ void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, bool retrySoon,
 	fds->clear();
 	fds->push_back(pollfd{fWake.Get(), POLLIN, 0});
 	fds->push_back(pollfd{fListen.Get(), POLLIN, 0});
+	// Counted once for the pass: nothing is read while the set is built.
+	size_t largePartials = LargePartials();
 	for (const auto& connection : fConnections) {
-		short events = ReadLimit(*connection) > 0 ? POLLIN : 0;
+		short events = ReadLimit(*connection, largePartials) > 0 ? POLLIN : 0;
 		if (connection->PendingWrite() > 0)
 			events |= POLLOUT;
 		// A connection we do not want to hear from is left out, or its hang-up would
@@ -250,7 +259,7 @@ void TeamTransport::Serve(TeamConnection& connection, short revents)
 		return;
 	}
 	if (revents & (POLLIN | POLLHUP | POLLERR)) {
-		bool open = connection.Read(ReadLimit(connection));
+		bool open = connection.Read(ReadLimit(connection, LargePartials()));
 		// Frames that arrived whole before a close are still handled.
 		if (!HandleFrames(connection) || !open)
 			connection.MarkClosed();
