@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build clang libclang-rt-14-dev make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 attr
-  libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick openbox wmctrl
 )
 

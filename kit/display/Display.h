@@ -139,6 +139,9 @@ public:
 	static void SetDefault(std::unique_ptr<Display> display);
 
 	virtual BRect ScreenFrame() const = 0;
+	// The connected monitors (X: the RandR outputs), in screen coordinates, the primary one
+	// first; never empty. A backend that knows no monitors answers the whole screen.
+	virtual std::vector<BRect> MonitorFrames() { return {ScreenFrame()}; }
 	virtual rgb_color DesktopColor() const = 0;
 	virtual void SetDesktopColor(rgb_color color) = 0;
 

@@ -3,33 +3,89 @@
 #include "kit/interface/Screen.h"
 
 #include <mutex>
+#include <vector>
 
 #include "kit/display/Display.h"
+#include "kit/interface/Window.h"
 
 namespace {
 
 std::mutex sColorMutex;
 rgb_color sDesktopColor = make_color(51, 102, 152);   // guarded by sColorMutex; no display only
 
+const BRect kNoScreen(0, 0, 1023, 767);
+
+std::vector<BRect> Monitors()
+{
+	kit::Display* display = kit::Display::Default();
+	if (display == nullptr)
+		return {};
+	return display->MonitorFrames();
+}
+
 }  // namespace
 
-BScreen::BScreen(screen_id)
+BScreen::BScreen(screen_id id) : fID(id)
 {
 }
 
-BScreen::BScreen(BWindow*)
+BScreen::BScreen(BWindow* window)
 {
+	// Which monitor is found only when asked: the desktop colour, which charts read at every
+	// sample, needs none, and finding it asks the display server.
+	if (window != nullptr) {
+		fWindowFrame = window->Frame();
+		fFromWindow = true;
+	}
+}
+
+void BScreen::Resolve() const
+{
+	if (!fFromWindow)
+		return;
+	fFromWindow = false;
+	std::vector<BRect> monitors = Monitors();
+	float most = 0;
+	for (size_t i = 0; i < monitors.size(); i++) {
+		BRect overlap = monitors[i] & fWindowFrame;
+		if (!overlap.IsValid())
+			continue;
+		float area = (overlap.Width() + 1) * (overlap.Height() + 1);
+		if (area > most) {
+			most = area;
+			fID = screen_id{int32(i)};
+		}
+	}
 }
 
 bool BScreen::IsValid() const
 {
-	return kit::Display::Default() != nullptr;
+	Resolve();
+	return fID.id >= 0 && size_t(fID.id) < Monitors().size();
+}
+
+status_t BScreen::SetToNext()
+{
+	Resolve();
+	if (fID.id < 0 || size_t(fID.id) + 1 >= Monitors().size())
+		return B_ERROR;
+	fID.id++;
+	return B_OK;
+}
+
+screen_id BScreen::ID() const
+{
+	Resolve();
+	return fID;
 }
 
 BRect BScreen::Frame() const
 {
-	kit::Display* display = kit::Display::Default();
-	return display != nullptr ? display->ScreenFrame() : BRect(0, 0, 1023, 767);
+	Resolve();
+	std::vector<BRect> monitors = Monitors();
+	if (fID.id < 0 || size_t(fID.id) >= monitors.size())
+		return monitors.empty() ? kNoScreen : monitors.front();
+	return monitors[size_t(fID.id)];
 }
 
 rgb_color BScreen::DesktopColor() const

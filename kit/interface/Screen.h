@@ -1,4 +1,6 @@
-// BScreen: the screen a window is on. The kit knows one screen, the display's. The desktop
+// BScreen: one monitor of the display (X: a RandR output); B_MAIN_SCREEN_ID is the primary
+// one, SetToNext walks the others. Without monitor information the display is one screen.
+// The desktop
 // colour is kept by the kit (the display backend holds it and paints the root window's
 // background with it). A BScreen is a small value for one thread; its calls are thread-safe.
 #pragma once
@@ -18,14 +20,18 @@ inline constexpr screen_id B_MAIN_SCREEN_ID = {0};
 class BScreen {
 public:
 	explicit BScreen(screen_id id = B_MAIN_SCREEN_ID);
+	// The monitor that holds most of the window (the primary one for a window off them all).
 	explicit BScreen(BWindow* window);
 
-	// False without a display; Frame() is then a default 1024 x 768 screen.
+	// False without a display, or for an id past the last monitor; Frame() is then a default
+	// 1024 x 768 screen.
 	bool IsValid() const;
-	status_t SetToNext() { return B_ERROR; }   // one screen only
-	screen_id ID() const { return B_MAIN_SCREEN_ID; }
+	// The next monitor; B_ERROR (and no change) after the last.
+	status_t SetToNext();
+	screen_id ID() const;
 
-	// The whole screen, inclusive edges: (0, 0, 1919, 1079) for 1920 x 1080 pixels.
+	// The monitor's frame in screen coordinates, inclusive edges: (0, 0, 1919, 1079) for a
+	// 1920 x 1080 monitor at the origin. Asked afresh each time: monitors come and go.
 	BRect Frame() const;
 	color_space ColorSpace() const { return B_RGB32; }
 	rgb_color DesktopColor() const;
@@ -36,4 +42,11 @@ public:
 	// The display offers no retrace signal: returns B_OK at once.
 	status_t WaitForRetrace();
 	status_t WaitForRetrace(bigtime_t timeout);
+
+private:
+	void Resolve() const;
+
+	mutable screen_id fID = B_MAIN_SCREEN_ID;
+	mutable bool fFromWindow = false;   // fID is still to be found from fWindowFrame
+	BRect fWindowFrame;
 };

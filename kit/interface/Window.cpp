@@ -9,6 +9,7 @@
 #include "kit/app/Application.h"
 #include "kit/app/Message.h"
 #include "kit/interface/Button.h"
+#include "kit/interface/ScreenPlacement.h"
 #include "kit/interface/View.h"
 #include "kit/interface/WindowListener.h"
 #include "kit/interface/WindowShortcut.h"
@@ -299,6 +300,14 @@ void BWindow::ResizeTo(float width, float height)
 void BWindow::ResizeBy(float dx, float dy)
 {
 	ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+void BWindow::MoveOnScreen()
+{
+	std::vector<BRect> monitors;
+	if (kit::Display* display = kit::Display::Default())
+		monitors = display->MonitorFrames();
+	SetFrame(kit::FrameOnMonitors(fFrame, monitors, fSizeLimits.left, fSizeLimits.top), false);
 }
 
 void BWindow::SetFrame(BRect frame, bool fromDisplay)

@@ -93,6 +93,10 @@ public:
 	// Width and height as BRect measures them (a width of 384 is 385 pixels).
 	void ResizeTo(float width, float height);
 	void ResizeBy(float dx, float dy);
+	// Brings the window onto a connected monitor when no monitor holds it whole: moved the
+	// least onto the one it overlaps most (or the nearest), shrunk to fit within the size
+	// limits. A window that is already on a monitor stays where it is.
+	void MoveOnScreen();
 
 	// The views. AddChild takes ownership of `child` (deleted with the window unless removed
 	// first); RemoveChild gives it back to the caller.

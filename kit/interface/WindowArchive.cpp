@@ -74,7 +74,9 @@ BWindow::BWindow(BMessage* archive) : BLooper(nullptr)
 	// A window from a settings file opens no larger than the screen: its frame and its
 	// smallest size are bounded by the screen's, so a damaged file cannot make the backing
 	// buffer huge (16384 a side would be a gigabyte). The largest size stays as archived.
-	BRect screen = BScreen().Frame();
+	// The whole screen, every monitor: a window may belong on a larger one than the primary.
+	kit::Display* display = kit::Display::Default();
+	BRect screen = display != nullptr ? display->ScreenFrame() : BScreen().Frame();
 	fSizeLimits.right = screen.Width();
 	fSizeLimits.bottom = screen.Height();
 	Init(frame, name.c_str(), KnownLook(look), KnownFeel(feel), uint32(flags));

@@ -33,6 +33,20 @@ BRect HeadlessDisplay::ScreenFrame() const
 	return fScreen;
 }
 
+std::vector<BRect> HeadlessDisplay::MonitorFrames()
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	if (fMonitors.empty())
+		return {fScreen};
+	return fMonitors;
+}
+
+void HeadlessDisplay::SetMonitorFrames(std::vector<BRect> frames)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	fMonitors = std::move(frames);
+}
+
 rgb_color HeadlessDisplay::DesktopColor() const
 {
 	std::lock_guard<std::mutex> guard(fMutex);

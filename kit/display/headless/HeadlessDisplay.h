@@ -29,6 +29,10 @@ public:
 	~HeadlessDisplay() override;
 
 	BRect ScreenFrame() const override;
+	std::vector<BRect> MonitorFrames() override;
+	// Test side: a layout of monitors inside the screen, the primary first (as a window
+	// manager would see them). Empty: one monitor, the whole screen.
+	void SetMonitorFrames(std::vector<BRect> frames);
 	rgb_color DesktopColor() const override;
 	void SetDesktopColor(rgb_color color) override;
 
@@ -137,6 +141,7 @@ private:
 	DisplayWindowId fNextId = 1;                  // guarded by fMutex
 	DisplayWindowId fActive = kNoDisplayWindow;   // guarded by fMutex
 	rgb_color fDesktop = make_color(51, 102, 152);  // guarded by fMutex
+	std::vector<BRect> fMonitors;                 // guarded by fMutex
 	BPoint fMouse;                                // screen; guarded by fMutex
 	uint32 fButtons = 0;                          // guarded by fMutex
 	int32 fBeeps = 0;                             // guarded by fMutex

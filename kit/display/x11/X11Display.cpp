@@ -4,6 +4,7 @@
 // is left to the display thread.
 #include "kit/display/x11/X11Display.h"
 
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,6 +51,35 @@ BRect X11Display::ScreenFrame() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return fScreenFrame;
+}
+
+std::vector<BRect> X11Display::MonitorFrames()
+{
+	std::vector<BRect> frames;
+	if (fHasMonitors) {
+		Call(false, [&] {
+			::Display* display = fConnection->Get();
+			int count = 0;
+			XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display),
+				True, &count);
+			for (int i = 0; i < count; i++) {
+				const XRRMonitorInfo& monitor = monitors[i];
+				if (monitor.width <= 0 || monitor.height <= 0)
+					continue;
+				BRect frame(monitor.x, monitor.y, monitor.x + monitor.width - 1,
+					monitor.y + monitor.height - 1);
+				if (monitor.primary)
+					frames.insert(frames.begin(), frame);
+				else
+					frames.push_back(frame);
+			}
+			if (monitors != nullptr)
+				XRRFreeMonitors(monitors);
+		});
+	}
+	if (frames.empty())
+		frames.push_back(ScreenFrame());
+	return frames;
 }
 
 rgb_color X11Display::DesktopColor() const

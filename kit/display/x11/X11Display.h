@@ -45,6 +45,8 @@ public:
 	~X11Display() override;
 
 	BRect ScreenFrame() const override;
+	// Asks the server each time (RandR 1.5 monitors): outputs come and go while Kez runs.
+	std::vector<BRect> MonitorFrames() override;
 	rgb_color DesktopColor() const override;
 	void SetDesktopColor(rgb_color color) override;
 
@@ -143,6 +145,7 @@ private:
 	FileDescriptor fWakeWrite;
 	X11Atoms fAtoms;
 	bool fUseShm = false;
+	bool fHasMonitors = false;   // the server speaks RandR 1.5
 	int fShmCompletionType = -1;
 
 	mutable std::mutex fLock;

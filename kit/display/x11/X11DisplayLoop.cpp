@@ -4,6 +4,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -31,6 +32,11 @@ void X11Display::Start()
 		fUseShm = true;
 	if (fUseShm)
 		fShmCompletionType = XShmGetEventBase(display) + ShmCompletion;
+
+	int randrEvent = 0, randrError = 0;
+	if (XRRQueryExtension(display, &randrEvent, &randrError)
+		&& XRRQueryVersion(display, &major, &minor))
+		fHasMonitors = major > 1 || (major == 1 && minor >= 5);
 
 	// Held keys repeat as presses only, without a release between them.
 	XkbSetDetectableAutoRepeat(display, True, nullptr);

@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <chrono>
@@ -268,6 +269,40 @@ TEST_F(X11DisplayTest, TellsTheWindowManagerTitleClassHintsAndProtocols)
 	fDisplay->SetTitle(fWindow, "Renamed");
 	fDisplay->Sync();
 	EXPECT_EQ(StringProperty("_NET_WM_NAME"), "Renamed");
+}
+
+TEST_F(X11DisplayTest, MonitorsAreTheServersOwnPrimaryFirstAndFollowItsChanges)
+{
+	EXPECT_EQ(fDisplay->MonitorFrames(), std::vector<BRect>{BRect(0, 0, 639, 479)});
+	// Two monitors side by side, the right one primary, as a user's layout could be.
+	::Display* client = fClient.get();
+	Window root = DefaultRootWindow(client);
+	auto add = [&](const char* name, int x, int width, bool primary) {
+		XRRMonitorInfo monitor{};
+		monitor.name = XInternAtom(client, name, False);
+		monitor.primary = primary;
+		monitor.x = x;
+		monitor.width = width;
+		monitor.height = 480;
+		monitor.noutput = 0;
+		XRRSetMonitor(client, root, &monitor);
+		return monitor.name;
+	};
+	// The server's own monitor covers the screen; these two replace it in the answer only
+	// where they are new, so the test leaves it out of its comparison.
+	Atom left = add("KEZ-LEFT", 0, 320, false);
+	Atom right = add("KEZ-RIGHT", 320, 320, true);
+	XSync(client, False);
+	std::vector<BRect> frames = fDisplay->MonitorFrames();
+	ASSERT_GE(frames.size(), 2u);
+	EXPECT_EQ(frames.front(), BRect(320, 0, 639, 479));
+	EXPECT_NE(std::find(frames.begin(), frames.end(), BRect(0, 0, 319, 479)), frames.end());
+
+	XRRDeleteMonitor(client, root, left);
+	XRRDeleteMonitor(client, root, right);
+	XSync(client, False);
+	frames = fDisplay->MonitorFrames();
+	EXPECT_EQ(std::find(frames.begin(), frames.end(), BRect(0, 0, 319, 479)), frames.end());
 }
 
 TEST_F(X11DisplayTest, CloseRequestArrives)
