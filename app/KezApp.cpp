@@ -10,19 +10,21 @@
 
 #include "app/Globals.h"
 #include "app/KezMessages.h"
-#include "app/TestWindow.h"
 #include "kit/app/Messenger.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
 #include "prefs/Preferences.h"
 #include "sampler/Sysinfo.h"
+#include "windows/MainWindow.h"
 
 namespace {
 
 constexpr bigtime_t kUptimePulse = 600000000;   // uptime records are saved every 10 minutes
 constexpr uint32 kReplyDone = 0;
 constexpr uint32 kReplyFailed = 0xFFFFFFFF;
+// Where the main window opens when the settings hold none.
+const BRect kMainWindowFrame(50, 50, 400, 200);
 
 // Temporary files the About view makes for its mail and bookmark drags.
 const char* const kTemporaryFiles[] = {
@@ -67,18 +69,23 @@ void KezApp::ReadyToRun()
 	sysinfo = new Sysinfo(10);
 	AnswerEarlySubscriptions();
 	LoadUptimeTable();
-	if (prefs_user != nullptr) {
-		BMessage archive;
-		if (prefs_user->FindMessage("MainWindow", &archive) == B_OK)
-			mainWindowArchive = archive;
+	OpenMainWindow();
+	SaveUptimes();
+}
+
+void KezApp::OpenMainWindow()
+{
+	BMessage archive;
+	if (prefs_user != nullptr && prefs_user->FindMessage("MainWindow", &archive) == B_OK) {
+		mainWindowArchive = archive;
+		mainWindow = new MainWindow(&mainWindowArchive, &mainWindow);   // owned by its thread
+	} else {
+		mainWindow = new MainWindow(kMainWindowFrame, &mainWindow);
 	}
-	// FIXME: build the main window from mainWindowArchive (or its default frame), minimize it
-	// when showMainWindow is false, show it, then SaveUptimes().
-	// Until then a small test window stands in for it; closing it quits, as the main one will.
-	auto* window = new TestWindow(BRect(100, 100, 499, 299));   // owned by its own thread
+	mainWindowMessenger = BMessenger(mainWindow);
 	if (!showMainWindow)
-		window->Minimize(true);
-	window->Show();
+		mainWindow->Minimize(true);
+	mainWindow->Show();
 }
 
 void KezApp::Pulse()
@@ -140,6 +147,9 @@ void KezApp::MessageReceived(BMessage* message)
 		case MSG_STORE_ARCHIVE:
 			StoreArchive(message);
 			return;
+		case kMsgWindowGone:
+			WindowGone(message);
+			return;
 	}
 	BApplication::MessageReceived(message);
 }
@@ -151,7 +161,9 @@ void KezApp::Subscribe(BMessage* message)
 		ReplySubscription(message, false);
 		return;
 	}
-	if (sysinfo == nullptr)
+	if (cleanedUp)
+		ReplySubscription(message, false);
+	else if (sysinfo == nullptr)
 		KeepForLater(message, subscriber);
 	else
 		ApplySubscription(message, subscriber);
@@ -219,6 +231,23 @@ void KezApp::StoreArchive(BMessage* message)
 	}
 }
 
+void KezApp::WindowGone(BMessage* message)
+{
+	void* container = nullptr;
+	void* window = nullptr;
+	if (message->FindPointer("Container", &container) != B_OK
+		|| message->FindPointer("Window", &window) != B_OK)
+		return;
+	// Only if it still names that window: a new one may have been opened since.
+	if (container == &mainWindow && window == mainWindow) {
+		mainWindow = nullptr;
+		mainWindowMessenger = BMessenger();
+	} else if (container == &prefsWindow && window == static_cast<void*>(prefsWindow)) {
+		prefsWindow = nullptr;
+		prefsWindowMessenger = BMessenger();
+	}
+}
+
 void KezApp::AboutRequested()
 {
 	// FIXME: opens or activates the About window once it exists.
@@ -232,15 +261,39 @@ bool KezApp::QuitRequested()
 
 void KezApp::CleanUp()
 {
-	// FIXME: archive and quit the settings window and the main window, each under its lock,
-	// before the sampler goes, once the windows exist: their charts read the sampler.
+	// The windows go first, each archived under its lock, and each Quit() returns once the
+	// window's thread has ended: their charts read the sampler at every sample, so it may go
+	// only when no window can handle another.
+	ArchiveAndQuit(prefsWindowMessenger, &prefsWindowArchive);
+	prefsWindow = nullptr;
+	prefsWindowMessenger = BMessenger();
+	ArchiveAndQuit(mainWindowMessenger, &mainWindowArchive);
+	mainWindow = nullptr;
+	mainWindowMessenger = BMessenger();
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
 	delete sysinfo;
 	sysinfo = nullptr;
+	cleanedUp = true;
 	// Quitting before the sampler ever existed: those senders hear a refusal, not silence.
 	for (EarlySubscription& each : earlySubscriptions)
 		ReplySubscription(each.request.get(), false);
 	earlySubscriptions.clear();
 	for (const char* path : kTemporaryFiles)
 		unlink(path);
+}
+
+void KezApp::ArchiveAndQuit(const BMessenger& window, BMessage* archive)
+{
+	BLooper* looper = nullptr;
+	if (!window.LockTarget())
+		return;
+	window.Target(&looper);
+	auto* target = dynamic_cast<BWindow*>(looper);
+	if (target == nullptr) {
+		looper->Unlock();
+		return;
+	}
+	archive->MakeEmpty();
+	target->Archive(archive, false);
+	target->Quit();
 }

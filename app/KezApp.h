@@ -39,10 +39,16 @@ public:
 	// Closing work of QuitRequested: the sampler, the windows, the temporary files.
 	void CleanUp();
 
-	// Links to windows; each window clears its own pointer when it is destroyed.
+	// Links to windows, read and written in this thread only. A window lives in its own
+	// thread and may be gone before its notice (kMsgWindowGone) clears the pointer here, so
+	// the pointer says only "open" and which window a message is about; the window is
+	// reached through the messenger beside it (LockTarget), which fails once it is gone.
 	AboutWindow* aboutWindow = nullptr;
 	MainWindow* mainWindow = nullptr;
 	PrefsWindow* prefsWindow = nullptr;
+	BMessenger aboutWindowMessenger;
+	BMessenger mainWindowMessenger;
+	BMessenger prefsWindowMessenger;
 
 	bigtime_t startTime = 0;         // system_time() at construction
 	Sysinfo* sysinfo = nullptr;      // owned; from ReadyToRun to CleanUp
@@ -66,7 +72,12 @@ private:
 	};
 
 	void LoadUptimeTable();
+	void OpenMainWindow();
 	void StoreArchive(BMessage* message);
+	void WindowGone(BMessage* message);
+	// Archives the window into `archive` (made empty first) and quits it, if it still exists;
+	// returns once its thread has ended.
+	static void ArchiveAndQuit(const BMessenger& window, BMessage* archive);
 	void Subscribe(BMessage* message);
 	void ApplySubscription(BMessage* message, const BMessenger& subscriber);
 	void KeepForLater(BMessage* message, const BMessenger& subscriber);
@@ -74,4 +85,5 @@ private:
 	void ReplySubscription(BMessage* message, bool done);
 
 	std::vector<EarlySubscription> earlySubscriptions;
+	bool cleanedUp = false;   // the sampler is gone for good: subscriptions are refused
 };

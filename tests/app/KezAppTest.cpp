@@ -4,6 +4,7 @@
 // uptime table's load, and the quit that stores the sampler's settings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -14,9 +15,12 @@
 #include "app/KezApp.h"
 #include "app/KezMessages.h"
 #include "kit/display/headless/HeadlessDisplay.h"
+#include "kit/interface/TabView.h"
 #include "kit/interface/Window.h"
 #include "prefs/Preferences.h"
 #include "sampler/Sysinfo.h"
+#include "windows/MainWindow.h"
+#include "windows/SmartWindow.h"
 #include "tests/kit/app/LooperTestSupport.h"
 #include "tests/sampler/RecordingTransport.h"
 #include "tests/support/ScopedEnv.h"
@@ -318,4 +322,123 @@ TEST_F(KezAppTest, AQuitBeforeTheSamplerExistsRefusesTheWaitingSubscriptions)
 	app->Run();
 	ASSERT_TRUE(replies.WaitForReplies(1));
 	EXPECT_EQ(replies.Whats(), std::vector<uint32>{kFailed});
+}
+
+namespace {
+
+// Runs the loop here until the application quits by itself, while `script` runs in another
+// thread once the main window exists.
+void RunUntilItQuits(KezApp& app, const std::function<void()>& script)
+{
+	std::thread driver([&] {
+		EXPECT_TRUE(WaitUntil([&] { return app.CountWindows() > 0; }));
+		Settle();
+		script();
+	});
+	app.Run();
+	driver.join();
+}
+
+// Closes the main window as its close button does, and waits for its thread to end.
+void CloseMainWindow(const BMessenger& window)
+{
+	window.SendMessage(B_QUIT_REQUESTED);
+	EXPECT_TRUE(WaitUntil([&] { return !window.IsValid(); }));
+}
+
+BRect StoredMainFrame()
+{
+	BMessage archive;
+	BRect frame(-1, -1, -2, -2);
+	if (prefs_user->FindMessage("MainWindow", &archive) == B_OK)
+		archive.FindRect("_frame", &frame);
+	return frame;
+}
+
+}  // namespace
+
+TEST_F(KezAppTest, ClosingTheMainWindowQuitsAndTheNextStartOpensItWhereItWas)
+{
+	// No settings: the main window's own default frame, on the Uptime page.
+	RunUntilItQuits(*app, [&] {
+		BMessenger window = app->mainWindowMessenger;
+		ASSERT_TRUE(window.LockTarget());
+		EXPECT_EQ(app->mainWindow->Frame(), BRect(50, 50, 400, 200));
+		EXPECT_STREQ(app->mainWindow->Title(), "Kez");
+		app->mainWindow->MoveTo(200, 150);
+		app->mainWindow->Tabs()->Select(MainWindow::kChartsPage);
+		app->mainWindow->Unlock();
+		CloseMainWindow(window);
+	});
+	EXPECT_EQ(app->mainWindow, nullptr);
+	NewApp();   // the old application object stored the archive as it went
+	EXPECT_EQ(StoredMainFrame(), BRect(200, 150, 500, 300));
+
+	RunUntilItQuits(*app, [&] {
+		ASSERT_TRUE(app->mainWindowMessenger.LockTarget());
+		EXPECT_EQ(app->mainWindow->Frame(), BRect(200, 150, 500, 300));
+		EXPECT_EQ(app->mainWindow->Tabs()->Selection(), MainWindow::kChartsPage);
+		app->mainWindow->Unlock();
+		// The menu's "Quit", with the window open: its state at the quit is what is stored.
+		ASSERT_TRUE(app->mainWindowMessenger.LockTarget());
+		app->mainWindow->MoveTo(20, 30);
+		app->mainWindow->Unlock();
+		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	});
+	NewApp();
+	EXPECT_EQ(StoredMainFrame(), BRect(20, 30, 320, 180));
+}
+
+TEST_F(KezAppTest, TheWindowsQuitBeforeTheSamplerGoesAndTheirPointersAreCleared)
+{
+	// A handler in the main window holds the window's thread until the quit waits for the
+	// window's lock; the sampler must still be there then (it stores "Sysinfo" as it goes).
+	std::atomic<bool> waited{false}, samplerGoneFirst{true};
+	class Holder : public BHandler {
+	public:
+		Holder(std::atomic<bool>& waited, std::atomic<bool>& gone, kit::test::Gate& started)
+			: waited(waited), gone(gone), started(started) {}
+		void MessageReceived(BMessage*) override
+		{
+			BLooper* window = Looper();
+			started.Open();
+			waited = WaitUntil([&] { return window->CountLockRequests() >= 2; });
+			prefs_user->Lock();
+			gone = prefs_user->HasMessage("Sysinfo");
+			prefs_user->Unlock();
+		}
+		std::atomic<bool>& waited;
+		std::atomic<bool>& gone;
+		kit::test::Gate& started;
+	};
+	kit::test::Gate started;
+	auto* holder = new Holder(waited, samplerGoneFirst, started);   // owned by the window
+	RunUntilItQuits(*app, [&] {
+		ASSERT_TRUE(app->mainWindowMessenger.LockTarget());
+		app->mainWindow->AddHandler(holder);
+		app->mainWindow->Unlock();
+		BMessenger(holder).SendMessage('hold');
+		ASSERT_TRUE(started.Wait());
+		// Asked from outside, as SIGTERM does, while the window is busy.
+		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	});
+	EXPECT_TRUE(waited) << "the quit never waited for the window";
+	EXPECT_FALSE(samplerGoneFirst);
+	EXPECT_EQ(app->sysinfo, nullptr);
+	EXPECT_EQ(app->mainWindow, nullptr);
+	EXPECT_FALSE(app->mainWindowMessenger.IsValid());
+}
+
+TEST_F(KezAppTest, AGoneNoticeClearsOnlyThePointerThatStillNamesThatWindow)
+{
+	RunWith([&] {
+		MainWindow* current = app->mainWindow;
+		BMessage stale(kMsgWindowGone);
+		stale.AddPointer("Window", reinterpret_cast<void*>(0x1234));
+		stale.AddPointer("Container", &app->mainWindow);
+		be_app_messenger.SendMessage(&stale);
+		Settle();
+		EXPECT_EQ(app->mainWindow, current) << "an older window of the same owner";
+		EXPECT_TRUE(app->mainWindowMessenger.IsValid());
+	});
 }
