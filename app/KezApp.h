@@ -8,9 +8,13 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "app/TemporaryFiles.h"
 #include "app/UptimeEntry.h"
+#include "app/UptimeRecords.h"
+#include "app/UptimeText.h"
 #include "kit/app/Application.h"
 #include "kit/app/Message.h"
 #include "kit/app/Messenger.h"
@@ -32,21 +36,35 @@ public:
 	void ReadyToRun() override;
 	void AboutRequested() override;
 
-	// Uptime bookkeeping, called from ReadyToRun and Pulse.
+	// Uptime bookkeeping (app/UptimeRecords.h). SaveUptimes updates the table and stores it
+	// and the sums in prefs_common: at start, every 10 minutes and at quit. UpdateUptimes
+	// brings the table up to date for this boot. Both may be called from any thread.
 	void SaveUptimes();
 	void UpdateUptimes();
+	// Updates the table and reads everything the Uptime page shows, at one moment. Any thread.
+	UptimeSnapshot CurrentUptimes();
 
 	// Closing work of QuitRequested: the sampler, the windows, the temporary files.
 	void CleanUp();
 
 	// Links to windows; each window clears its own pointer when it is destroyed.
+	// The About window is never touched through its pointer: the application reaches it
+	// through aboutMessenger (locking it with LockTarget), and the window's closing message
+	// clears both, in this thread.
 	AboutWindow* aboutWindow = nullptr;
+	BMessenger aboutMessenger;
 	MainWindow* mainWindow = nullptr;
 	PrefsWindow* prefsWindow = nullptr;
 
 	bigtime_t startTime = 0;         // system_time() at construction
 	Sysinfo* sysinfo = nullptr;      // owned; from ReadyToRun to CleanUp
+	// The ten longest uptimes; read and written under the uptime lock only (from
+	// ReadyToRun on, the window threads of the Uptime page use it too).
 	UptimeEntry uptimes[kUptimeEntryCount] = {};
+	// The clock the uptime records read; tests put a fake one here before the loop runs.
+	UptimeClock (*readUptimeClock)() = ReadUptimeClock;
+	// The About window's mail and bookmark files, removed at quit.
+	TemporaryFiles temporaryFiles;
 
 	BMessage prefsWindowArchive;     // last archive of the global settings window
 	BMessage mainWindowArchive;      // archive of the main window, read at start
@@ -66,6 +84,8 @@ private:
 	};
 
 	void LoadUptimeTable();
+	void UpdateUptimesLocked(const UptimeClock& clock);
+	void AboutClosed(BMessage* message);
 	void StoreArchive(BMessage* message);
 	void Subscribe(BMessage* message);
 	void ApplySubscription(BMessage* message, const BMessenger& subscriber);
@@ -74,4 +94,7 @@ private:
 	void ReplySubscription(BMessage* message, bool done);
 
 	std::vector<EarlySubscription> earlySubscriptions;
+	// Serialises the table and the uptime entries of prefs_common between the application
+	// and the Uptime page's window.
+	std::mutex uptimeLock;
 };
