@@ -22,9 +22,10 @@ bigtime_t SaturatingAdd(bigtime_t a, bigtime_t b)
 // to another boot. A stored time since boot ahead of the clock (a damaged file) adds nothing.
 bigtime_t UncountedUptime(const UptimeSums& sums, const UptimeClock& clock)
 {
+	bigtime_t now = std::max<bigtime_t>(0, clock.sinceBoot);
 	if (sums.hasLastBoot && IsSameBoot(sums.lastBoot, clock.bootTime))
-		return std::max<bigtime_t>(0, clock.sinceBoot - std::max<bigtime_t>(sums.lastUptime, 0));
-	return std::max<bigtime_t>(0, clock.sinceBoot);
+		return std::max<bigtime_t>(0, now - std::max<bigtime_t>(sums.lastUptime, 0));
+	return now;
 }
 
 }  // namespace
