@@ -2,6 +2,8 @@
 // main() creates before the message loop runs and destroys after it ends.
 #pragma once
 
+#include "app/ProgramInfo.h"   // kKezVersion
+
 class Preferences;
 
 // "application/x-vnd.ovu-Kez": names the application and its settings files.
@@ -11,6 +13,3 @@ extern const char* const signature;
 extern Preferences* prefs_common;
 // Everything else the user arranges (windows, charts, sampler). Owned by main().
 extern Preferences* prefs_user;
-
-// The version stamped into the user settings at exit and compared at start.
-inline constexpr const char* kKezVersion = "0.3.0";

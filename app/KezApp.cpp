@@ -6,11 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 
+#include "app/AboutWindow.h"
 #include "app/Globals.h"
 #include "app/KezMessages.h"
 #include "kit/app/Messenger.h"
+#include "kit/interface/Screen.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
@@ -25,12 +30,9 @@ constexpr uint32 kReplyDone = 0;
 constexpr uint32 kReplyFailed = 0xFFFFFFFF;
 // Where the main window opens when the settings hold none.
 const BRect kMainWindowFrame(50, 50, 400, 200);
-
-// Temporary files the About view makes for its mail and bookmark drags.
-const char* const kTemporaryFiles[] = {
-	"/tmp/delme.keztempemail",
-	"/tmp/delme.keztempbookmark",
-};
+constexpr float kAboutWidth = 400;
+constexpr float kAboutHeight = 220;
+constexpr bigtime_t kAboutLockTimeout = 1000000;
 
 }  // namespace
 
@@ -95,12 +97,44 @@ void KezApp::Pulse()
 
 void KezApp::SaveUptimes()
 {
-	// FIXME: the uptime statistics (table and sums in prefs_common) arrive with the uptime page.
+	std::lock_guard<std::mutex> guard(uptimeLock);
+	UptimeClock clock = readUptimeClock();
+	UpdateUptimesLocked(clock);
+	if (prefs_common == nullptr)
+		return;
+	prefs_common->SetData("Uptimes", B_RAW_TYPE, uptimes, ssize_t(sizeof(uptimes)));
+	SaveUptimeSums(prefs_common, clock);
 }
 
 void KezApp::UpdateUptimes()
 {
-	// FIXME: arrives with the uptime statistics.
+	std::lock_guard<std::mutex> guard(uptimeLock);
+	UpdateUptimesLocked(readUptimeClock());
+}
+
+void KezApp::UpdateUptimesLocked(const UptimeClock& clock)
+{
+	UpdateUptimeTable(uptimes, clock);
+}
+
+UptimeSnapshot KezApp::CurrentUptimes()
+{
+	UptimeSnapshot snapshot;
+	std::lock_guard<std::mutex> guard(uptimeLock);
+	UptimeClock clock = readUptimeClock();
+	UpdateUptimesLocked(clock);
+	snapshot.now = time_t((clock.bootTime + clock.sinceBoot) / 1000000);
+	snapshot.sinceBoot = clock.sinceBoot;
+	std::copy(std::begin(uptimes), std::end(uptimes), snapshot.table);
+	UptimeSums sums;
+	if (prefs_common != nullptr) {
+		prefs_common->Lock();
+		sums = ReadUptimeSums(*prefs_common);
+		prefs_common->Unlock();
+	}
+	snapshot.totalUptime = DisplayedTotalUptime(sums, clock);
+	snapshot.bootCount = sums.bootCount;
+	return snapshot;
 }
 
 void KezApp::LoadUptimeTable()
@@ -109,6 +143,7 @@ void KezApp::LoadUptimeTable()
 		return;
 	const void* data = nullptr;
 	ssize_t size = 0;
+	std::lock_guard<std::mutex> guard(uptimeLock);
 	prefs_common->Lock();
 	if (prefs_common->FindData("Uptimes", B_RAW_TYPE, &data, &size) == B_OK && size > 0)
 		memcpy(uptimes, data, std::min<size_t>(size, sizeof(uptimes)));
@@ -149,6 +184,9 @@ void KezApp::MessageReceived(BMessage* message)
 			return;
 		case kMsgWindowGone:
 			WindowGone(message);
+			return;
+		case AboutWindow::kClosed:
+			AboutClosed(message);
 			return;
 	}
 	BApplication::MessageReceived(message);
@@ -250,11 +288,44 @@ void KezApp::WindowGone(BMessage* message)
 
 void KezApp::AboutRequested()
 {
-	// FIXME: opens or activates the About window once it exists.
+	// Locked, the window can neither be deleted nor start to close; a window that is closing
+	// already refuses the lock, and a new one is made.
+	status_t locked = aboutMessenger.LockTargetWithTimeout(kAboutLockTimeout);
+	if (locked == B_OK) {
+		BLooper* looper = nullptr;
+		aboutMessenger.Target(&looper);
+		static_cast<BWindow*>(looper)->Activate(true);
+		looper->Unlock();
+		return;
+	}
+	// Alive but busy for that long: it is there, and this thread must not wait on it.
+	if (locked == B_TIMED_OUT)
+		return;
+	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+	float left = std::ceil(screen.right * 0.5f - kAboutWidth / 2);
+	float top = std::ceil(screen.bottom / 3 - kAboutHeight / 2);
+	// The window owns itself: it is deleted when its thread ends.
+	aboutWindow = new AboutWindow(BRect(left, top, left + kAboutWidth, top + kAboutHeight),
+		&temporaryFiles);
+	aboutMessenger = BMessenger(aboutWindow);
+	aboutWindow->Show();
+}
+
+void KezApp::AboutClosed(BMessage* message)
+{
+	// A window closing after a newer one was made must not clear the newer one's link.
+	BMessenger closed;
+	if (message->FindMessenger("Window", &closed) != B_OK || closed != aboutMessenger)
+		return;
+	aboutWindow = nullptr;
+	aboutMessenger = BMessenger();
 }
 
 bool KezApp::QuitRequested()
 {
+	// The minutes since the last save count too, also for a machine always shut down after
+	// less than one save period.
+	SaveUptimes();
 	CleanUp();
 	return true;
 }
@@ -278,8 +349,7 @@ void KezApp::CleanUp()
 	for (EarlySubscription& each : earlySubscriptions)
 		ReplySubscription(each.request.get(), false);
 	earlySubscriptions.clear();
-	for (const char* path : kTemporaryFiles)
-		unlink(path);
+	temporaryFiles.RemoveAll();
 }
 
 void KezApp::ArchiveAndQuit(const BMessenger& window, BMessage* archive)

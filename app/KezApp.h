@@ -8,9 +8,13 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "app/TemporaryFiles.h"
 #include "app/UptimeEntry.h"
+#include "app/UptimeRecords.h"
+#include "app/UptimeText.h"
 #include "kit/app/Application.h"
 #include "kit/app/Message.h"
 #include "kit/app/Messenger.h"
@@ -32,27 +36,38 @@ public:
 	void ReadyToRun() override;
 	void AboutRequested() override;
 
-	// Uptime bookkeeping, called from ReadyToRun and Pulse.
+	// Uptime bookkeeping (app/UptimeRecords.h). SaveUptimes updates the table and stores it
+	// and the sums in prefs_common: at start, every 10 minutes and at quit. UpdateUptimes
+	// brings the table up to date for this boot. Both may be called from any thread.
 	void SaveUptimes();
 	void UpdateUptimes();
+	// Updates the table and reads everything the Uptime page shows, at one moment. Any thread.
+	UptimeSnapshot CurrentUptimes();
 
 	// Closing work of QuitRequested: the sampler, the windows, the temporary files.
 	void CleanUp();
 
 	// Links to windows, read and written in this thread only. A window lives in its own
-	// thread and may be gone before its notice (kMsgWindowGone) clears the pointer here, so
-	// the pointer says only "open" and which window a message is about; the window is
-	// reached through the messenger beside it (LockTarget), which fails once it is gone.
+	// thread and may be gone before its notice (kMsgWindowGone, or the About window's
+	// closing message) clears the pointer here, so the pointer says only "open" and which
+	// window a message is about; the window is reached through the messenger beside it
+	// (LockTarget), which fails once it is gone.
 	AboutWindow* aboutWindow = nullptr;
+	BMessenger aboutMessenger;
 	MainWindow* mainWindow = nullptr;
 	PrefsWindow* prefsWindow = nullptr;
-	BMessenger aboutWindowMessenger;
 	BMessenger mainWindowMessenger;
 	BMessenger prefsWindowMessenger;
 
 	bigtime_t startTime = 0;         // system_time() at construction
 	Sysinfo* sysinfo = nullptr;      // owned; from ReadyToRun to CleanUp
+	// The ten longest uptimes; read and written under the uptime lock only (from
+	// ReadyToRun on, the window threads of the Uptime page use it too).
 	UptimeEntry uptimes[kUptimeEntryCount] = {};
+	// The clock the uptime records read; tests put a fake one here before the loop runs.
+	UptimeClock (*readUptimeClock)() = ReadUptimeClock;
+	// The About window's mail and bookmark files, removed at quit.
+	TemporaryFiles temporaryFiles;
 
 	BMessage prefsWindowArchive;     // last archive of the global settings window
 	BMessage mainWindowArchive;      // archive of the main window, read at start
@@ -73,6 +88,8 @@ private:
 
 	void LoadUptimeTable();
 	void OpenMainWindow();
+	void UpdateUptimesLocked(const UptimeClock& clock);
+	void AboutClosed(BMessage* message);
 	void StoreArchive(BMessage* message);
 	void WindowGone(BMessage* message);
 	// Archives the window into `archive` (made empty first) and quits it, if it still exists;
@@ -86,4 +103,7 @@ private:
 
 	std::vector<EarlySubscription> earlySubscriptions;
 	bool cleanedUp = false;   // the sampler is gone for good: subscriptions are refused
+	// Serialises the table and the uptime entries of prefs_common between the application
+	// and the Uptime page's window.
+	std::mutex uptimeLock;
 };

@@ -15,7 +15,7 @@
 #include "kit/interface/ScreenPlacement.h"
 #include "kit/interface/TabView.h"
 #include "windows/ChartTab.h"
-#include "windows/UptimePage.h"
+#include "app/UptimeView.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void MainWindow::initialise()
 	// The page's own numbers: 3 in from the left and top, 8 narrower and lower than the area.
 	page.right = page.left + tabView->Bounds().Width() - 8;
 	page.bottom = page.top + tabView->Bounds().Height() - tabView->TabHeight() - 8;
-	tabView->AddTab(NewUptimePage(page));   // its label is the view's name, "Uptime"
+	tabView->AddTab(new UptimeView(page));   // its label is the view's name, "Uptime"
 	Unlock();
 }
 

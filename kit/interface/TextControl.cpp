@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/app/Message.h"
+#include "kit/interface/Window.h"
 #include "kit/interface/ControlLook.h"
 #include "kit/interface/Region.h"
 
@@ -283,6 +284,42 @@ void BTextControl::SetModificationMessage(BMessage* message)
 void BTextControl::SetMaxBytes(int32 max)
 {
 	fMaxBytes = std::max(max, 0);
+}
+
+void BTextControl::MessageReceived(BMessage* message)
+{
+	const void* data = nullptr;
+	ssize_t size = 0;
+	if (!message->WasDropped() || !IsEnabled()
+		|| message->FindData("text/plain", B_MIME_TYPE, &data, &size) != B_OK) {
+		BControl::MessageReceived(message);
+		return;
+	}
+	InsertDropped(static_cast<const char*>(data), int32(size), message->DropPoint());
+}
+
+void BTextControl::InsertDropped(const char* text, int32 length, BPoint dropPoint)
+{
+	// Dropped bytes come from anywhere (another process): each character is checked as a
+	// typed one would be, and the text stops at the first that does not fit a one-line field.
+	std::string accepted;
+	for (int32 at = 0; at < length;) {
+		uint8 first = uint8(text[at]);
+		int32 count = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
+		if (count > length - at || first < 0x20 || first == 0x7f
+			|| !IsWholeCharacter(text + at, count) || !AcceptsCharacter(text + at, count)
+			|| int32(fText.size() + accepted.size()) + count > fMaxBytes)
+			break;
+		accepted.append(text + at, size_t(count));
+		at += count;
+	}
+	if (accepted.empty())
+		return;
+	MakeFocus(true);
+	fCaret = OffsetAt(ConvertFromScreen(dropPoint).x);
+	fText.insert(size_t(fCaret), accepted);
+	fCaret += int32(accepted.size());
+	Edited();
 }
 
 bool BTextControl::AcceptsCharacter(const char*, int32) const

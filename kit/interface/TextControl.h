@@ -23,6 +23,9 @@ public:
 	void MakeFocus(bool focus = true) override;
 	void FrameResized(float newWidth, float newHeight) override;
 	void GetPreferredSize(float* width, float* height) override;
+	// A dropped message with plain text ("text/plain", B_MIME_TYPE) goes in where it was
+	// dropped: its first line, as far as the field takes its characters and its length.
+	void MessageReceived(BMessage* message) override;
 
 	// Replaces the text (null: empty) without sending messages; the caret goes to the end.
 	virtual void SetText(const char* text);
@@ -51,6 +54,7 @@ private:
 	void KeepCaretVisible();
 	void Edited();
 	bool HandleEditingKey(uint8 key);
+	void InsertDropped(const char* text, int32 length, BPoint dropPoint);
 
 	std::string fText;
 	int32 fCaret = 0;          // byte offset, always at a character boundary

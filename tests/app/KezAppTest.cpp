@@ -265,6 +265,8 @@ TEST_F(KezAppTest, ALaunchByADetachedChartStartsMinimized)
 
 TEST_F(KezAppTest, TheUptimeTableLoadsAtMostItsOwnSize)
 {
+	static constexpr uint8 kFirstEntry[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+		15, 16};
 	struct Case {
 		size_t stored;
 		size_t loaded;
@@ -276,6 +278,14 @@ TEST_F(KezAppTest, TheUptimeTableLoadsAtMostItsOwnSize)
 			bytes[i] = uint8(i + 1);
 		prefs_common->SetData("Uptimes", B_RAW_TYPE, bytes.data(), ssize_t(bytes.size()));
 		NewApp();
+		// The save at start updates the table for the clock's boot: a clock at the first
+		// entry's own boot and uptime leaves it as loaded.
+		app->readUptimeClock = [] {
+			UptimeClock clock;
+			memcpy(&clock.sinceBoot, kFirstEntry, 8);
+			memcpy(&clock.bootTime, kFirstEntry + 8, 8);
+			return clock;
+		};
 		RunWith([] {});
 		const auto* table = reinterpret_cast<const uint8*>(app->uptimes);
 		for (size_t i = 0; i < kUptimeTableSize; i++)
