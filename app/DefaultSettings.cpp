@@ -14,12 +14,13 @@ namespace {
 const char* const kDefaultsResource = "Defaults";
 const char* const kDefaultsFile = "defaults";
 
-status_t LoadFromResource(Preferences* settings)
+status_t LoadFromResource(Preferences* settings, const void* data, size_t size)
 {
-	size_t size = 0;
-	const void* data = kit::AppResources()->LoadResource(B_ANY_TYPE, kDefaultsResource, &size);
 	if (data == nullptr)
 		return B_NAME_NOT_FOUND;
+	// A resource is never near the limit: a larger size is damage, not a message.
+	if (size > size_t(B_MESSAGE_MAX_FLAT_SIZE))
+		return B_BAD_DATA;
 	BMessage defaults;
 	status_t status = defaults.Unflatten(static_cast<const char*>(data), ssize_t(size));
 	if (status != B_OK)
@@ -30,16 +31,12 @@ status_t LoadFromResource(Preferences* settings)
 	return B_OK;
 }
 
-status_t LoadFromFile(Preferences* settings)
+status_t LoadFromFile(Preferences* settings, const char* path)
 {
-	BPath path;
-	status_t status = get_executable_directory(&path);
-	if (status == B_OK)
-		status = path.Append(kDefaultsFile);
-	if (status != B_OK)
-		return status;
-	BFile file(path.Path(), B_READ_ONLY);
-	status = file.InitCheck();
+	if (path == nullptr)
+		return B_BAD_VALUE;
+	BFile file(path, B_READ_ONLY);
+	status_t status = file.InitCheck();
 	if (status != B_OK)
 		return status;
 	return settings->LoadFrom(&file);
@@ -49,7 +46,21 @@ status_t LoadFromFile(Preferences* settings)
 
 status_t LoadDefaultSettings(Preferences* settings)
 {
-	if (LoadFromResource(settings) == B_OK)
+	size_t size = 0;
+	const void* data = kit::AppResources()->LoadResource(B_ANY_TYPE, kDefaultsResource, &size);
+	BPath path;
+	status_t status = get_executable_directory(&path);
+	if (status == B_OK)
+		status = path.Append(kDefaultsFile);
+	return LoadDefaultSettings(settings, data, size, status == B_OK ? path.Path() : nullptr);
+}
+
+status_t LoadDefaultSettings(Preferences* settings, const void* resource, size_t size,
+	const char* fallbackPath)
+{
+	if (settings == nullptr)
+		return B_BAD_VALUE;
+	if (LoadFromResource(settings, resource, size) == B_OK)
 		return B_OK;
-	return LoadFromFile(settings);
+	return LoadFromFile(settings, fallbackPath);
 }

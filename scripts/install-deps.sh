@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 attr
   libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  fonts-urw-base35
   xvfb xdotool x11-utils imagemagick openbox wmctrl
 )
 

@@ -1,8 +1,9 @@
 // BFont: a font as a value of nine attributes (family and style, size, shear, rotation,
 // spacing, encoding, face, flags), plus measuring. The font keeps the family and style names it
 // was given even when the system lacks them (settings store those names); drawing and
-// measuring then use the system's sans-serif. Faces are found through fontconfig and rendered
-// with FreeType by kit::FontEngine, which caches faces and glyphs for every thread.
+// measuring then use the closest installed family (FontEngine.cpp says how it is chosen).
+// Faces are found through fontconfig and rendered with FreeType by kit::FontEngine, which
+// caches faces and glyphs for every thread.
 //
 // Sizes are pixels: a 15-point font has a 15-pixel em. A BFont is a plain value (no pointers,
 // no lock), copied freely; measuring may be called from any thread.

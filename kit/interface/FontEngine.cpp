@@ -213,6 +213,68 @@ int32 FontEngine::State::LoadFace(const std::string& file, int index)
 	return id;
 }
 
+namespace {
+
+// A family fontconfig lacks (a settings file from another machine, a font since removed) is
+// drawn with the closest installed one: first the designs known to share its metrics, then
+// the generic family its name suggests. Its style name means nothing to another family, so
+// the weight and slant come from the face bits.
+struct StandIn {
+	const char* family;
+	const char* closest[5];
+};
+
+// Closest first. fontconfig's own aliases cover the common families; these are the ones
+// Kez's settings name that it does not know.
+constexpr StandIn kStandIns[] = {
+	{"Swis721 BT", {"Nimbus Sans", "TeX Gyre Heros", "Liberation Sans", "Arimo", "FreeSans"}},
+};
+
+std::string Lowered(const char* text)
+{
+	std::string lowered(text);
+	std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+		[](char c) { return char(std::tolower(static_cast<unsigned char>(c))); });
+	return lowered;
+}
+
+const char* GenericFamilyFor(const char* family)
+{
+	std::string name = Lowered(family);
+	for (const char* word : {"mono", "courier", "typewriter", "fixed", "console"}) {
+		if (name.find(word) != std::string::npos)
+			return "monospace";
+	}
+	if (name.find("serif") != std::string::npos && name.find("sans") == std::string::npos)
+		return "serif";
+	return "sans-serif";
+}
+
+void AddFamily(FcPattern* pattern, const char* family)
+{
+	FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+}
+
+void AddStandInFamilies(FcPattern* pattern, const char* family)
+{
+	std::string name = Lowered(family);
+	for (const StandIn& standIn : kStandIns) {
+		if (Lowered(standIn.family) != name)
+			continue;
+		for (const char* closest : standIn.closest)
+			AddFamily(pattern, closest);
+	}
+	AddFamily(pattern, GenericFamilyFor(family));
+}
+
+void AddWeightAndSlant(FcPattern* pattern, uint16 face)
+{
+	FcPatternAddInteger(pattern, FC_WEIGHT, WeightForFace(face));
+	FcPatternAddInteger(pattern, FC_SLANT, (face & B_ITALIC_FACE) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+}
+
+}  // namespace
+
 int32 FontEngine::State::Resolve(const BFont& font)
 {
 	font_family family;
@@ -227,18 +289,23 @@ int32 FontEngine::State::Resolve(const BFont& font)
 
 	int32 id = -1;
 	if (fontconfig) {
+		FcFontSetPtr installed = FamilyList(family);
+		bool known = installed && installed->nfont > 0;
 		FcPatternPtr pattern(FcPatternCreate());
+		// The family itself stays first even when unknown: fontconfig's aliases may map it.
 		if (family[0] != '\0')
-			FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-		// An unknown family falls back to the system's sans-serif, not to whatever
-		// fontconfig's configuration ranks first.
-		FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-		if (style[0] != '\0') {
-			FcPatternAddString(pattern.get(), FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+			AddFamily(pattern.get(), family);
+		if (known) {
+			// The family matches itself; sans-serif ranks whatever else fontconfig weighs,
+			// rather than its configuration's first family.
+			AddFamily(pattern.get(), "sans-serif");
+			if (style[0] != '\0')
+				FcPatternAddString(pattern.get(), FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+			else
+				AddWeightAndSlant(pattern.get(), font.Face());
 		} else {
-			FcPatternAddInteger(pattern.get(), FC_WEIGHT, WeightForFace(font.Face()));
-			FcPatternAddInteger(pattern.get(), FC_SLANT,
-				(font.Face() & B_ITALIC_FACE) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+			AddStandInFamilies(pattern.get(), family);
+			AddWeightAndSlant(pattern.get(), font.Face());
 		}
 		FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
 		FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -365,6 +432,17 @@ FontMetrics FontEngine::Metrics(const BFont& font)
 	metrics.leading = std::max(0.0f, float(m.height - m.ascender + m.descender) / 64);
 	metrics.fixed = entry.fixed;
 	return metrics;
+}
+
+void FontEngine::DrawingFace(const BFont& font, std::string* family, std::string* style)
+{
+	std::lock_guard<std::mutex> lock(fState->mutex);
+	int32 faceId = fState->Resolve(font);
+	FT_Face face = faceId >= 0 ? fState->faces[size_t(faceId)]->face.get() : nullptr;
+	if (family != nullptr)
+		*family = face != nullptr && face->family_name != nullptr ? face->family_name : "";
+	if (style != nullptr)
+		*style = face != nullptr && face->style_name != nullptr ? face->style_name : "";
 }
 
 FcFontSetPtr FontEngine::State::List(const char* family, const char* style)

@@ -56,6 +56,9 @@ public:
 	float Layout(const BFont& font, const char* string, int32 length,
 		const escapement_delta* delta, std::vector<PlacedGlyph>* glyphs);
 	FontMetrics Metrics(const BFont& font);
+	// The family and style names of the installed face that draws `font`: the closest one
+	// when fontconfig lacks the font's family. Empty when no face is installed.
+	void DrawingFace(const BFont& font, std::string* family, std::string* style);
 
 	// Whether fontconfig has this exact family (case-insensitive) and, if `style` is non-empty,
 	// that style of it.

@@ -61,7 +61,8 @@ wait "$a" 2>/dev/null || true
 before=$(lines "$work/b.out")
 wait_until 10 has_lines "$work/b.out" $((before + 3)) || fail "the surviving watcher stopped"
 
-# Quitting Kez: the watcher hears it, and the sampler's settings are stored.
+# Quitting Kez: the watcher hears it, and the sampler's settings are stored (the period of the
+# built-in defaults, which this first start took).
 kill -TERM "$kez"
 status=0
 wait "$kez" || status=$?
@@ -73,6 +74,6 @@ wait "$b" || status=$?
 [ "$status" -eq 0 ] || fail "kezwatch exited with $status after Kez quit"
 [ "$(tail -n 1 "$work/b.out")" = "Kez has stopped sampling." ] || fail "no goodbye: $(tail -n 1 "$work/b.out")"
 "$bin/msgdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/user.txt"
-grep -A2 '"Sysinfo"' "$work/user.txt" | grep -q '"Delay" LLNG 200000' || { cat "$work/user.txt"; fail "no Delay"; }
+grep -A2 '"Sysinfo"' "$work/user.txt" | grep -q '"Delay" LLNG 184650' || { cat "$work/user.txt"; fail "no Delay"; }
 grep -A2 '"Sysinfo"' "$work/user.txt" | grep -q '"NodesToKeep" SHRT 10' || { cat "$work/user.txt"; fail "no NodesToKeep"; }
 echo "kezwatch: ok"

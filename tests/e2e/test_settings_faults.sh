@@ -108,7 +108,8 @@ stderr_says 1 "$user is damaged; it is kept as $user.damaged"
 cmp -s "$user.damaged" "$work/damaged" || fail "the damaged file was not kept as it was"
 dump=$("$bin/msgdump" "$user.damaged" 2>&1 || true)
 grep -q truncated <<<"$dump" || fail "msgdump cannot tell what is wrong with the kept file: $dump"
-"$bin/msgdump" "$user" | grep -q '"Version".*"0\.3\.0"' || fail "no fresh user settings after a damaged file"
+# grep reads the whole dump: with -q it could stop early and msgdump meet a closed pipe.
+"$bin/msgdump" "$user" | grep '"Version".*"0\.3\.0"' >/dev/null || fail "no fresh user settings after a damaged file"
 
 # 4. Quit signals that keep coming while Kez quits and writes its files do not cut the save
 # short: Kez exits 0 and both files are whole and new.
@@ -126,7 +127,7 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "signals during the quit: Kez exited with $status"
-"$bin/msgdump" "$user" | grep -q '"Version".*"0\.3\.0"' || fail "signals during the quit: no user settings"
+"$bin/msgdump" "$user" | grep '"Version".*"0\.3\.0"' >/dev/null || fail "signals during the quit: no user settings"
 "$bin/msgdump" "$common" >/dev/null || fail "signals during the quit: no common settings"
 [ "$(ls "$XDG_CONFIG_HOME" | wc -l)" -eq 2 ] || fail "signals during the quit left: $(ls "$XDG_CONFIG_HOME")"
 echo "ok"

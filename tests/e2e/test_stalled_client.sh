@@ -32,7 +32,7 @@ wait_until 10 ended "$kez" || fail "Kez ignored SIGTERM while a client does not 
 status=0
 wait "$kez" || status=$?
 [ "$status" -eq 0 ] || fail "Kez exited with $status"
-# Read whole first: grep -q would stop reading early, and msgdump fail on the closed pipe.
-"$bin/msgdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/settings.txt"
-grep -q '"Sysinfo"' "$work/settings.txt" || fail "no sampler settings stored"
+# Into a file first: grep -q would stop reading early, and msgdump's broken pipe fail the line.
+"$bin/msgdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/user.txt"
+grep -q '"Sysinfo"' "$work/user.txt" || fail "no sampler settings stored"
 echo "stalled client: ok"

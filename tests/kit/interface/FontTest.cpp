@@ -156,6 +156,47 @@ TEST(FontTest, UnknownFamilyKeepsItsNameAndStillDraws)
 	EXPECT_GT(canvas.Count(0xffff0000), 10);
 }
 
+// A family fontconfig lacks draws with the closest installed one: the designs of its metrics
+// listed for it, else the generic family its name suggests; the weight and slant follow the
+// face, since the style's name means nothing to another family. Installed families stay.
+TEST(FontTest, UnknownFamilyDrawsWithTheClosestInstalledFamily)
+{
+	kit::FontEngine& engine = kit::FontEngine::Default();
+	const bool grotesque = engine.HasFamily("Nimbus Sans", nullptr);
+	struct Case {
+		const char* family;
+		const char* style;
+		const char* drawnFamily;   // null: any
+		bool bold;
+		bool slanted;
+		bool fixed;
+	};
+	const Case cases[] = {
+		{"Swis721 BT", "Roman", grotesque ? "Nimbus Sans" : nullptr, false, false, false},
+		{"swis721 bt", "Bold Italic", grotesque ? "Nimbus Sans" : nullptr, true, true, false},
+		{"No Such Grotesk", "Bold", nullptr, true, false, false},
+		{"No Such Mono", "Regular", nullptr, false, false, true},
+		{"Courier Something", "Italic", nullptr, false, true, true},
+		{"DejaVu Serif", "Book", "DejaVu Serif", false, false, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(std::string(c.family) + " / " + c.style);
+		BFont font;
+		font.SetFamilyAndStyle(c.family, c.style);
+		font.SetSize(15);
+		std::string family, style;
+		engine.DrawingFace(font, &family, &style);
+		ASSERT_FALSE(family.empty());
+		if (c.drawnFamily != nullptr)
+			EXPECT_EQ(family, c.drawnFamily);
+		EXPECT_EQ(style.find("Bold") != std::string::npos, c.bold) << style;
+		bool slanted = style.find("Italic") != std::string::npos
+			|| style.find("Oblique") != std::string::npos;
+		EXPECT_EQ(slanted, c.slanted) << style;
+		EXPECT_EQ(font.IsFixed(), c.fixed) << family;
+	}
+}
+
 TEST(FontTest, SizeIsPixelsAndWidthMatchesTheAdvance)
 {
 	BFont font;
