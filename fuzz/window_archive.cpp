@@ -1,8 +1,9 @@
 // libFuzzer target: windows and views rebuilt from untrusted archives (settings files carry
-// them). The bytes are unflattened into a message whose "class" the first byte picks (BWindow
-// or BView); the object built from it must have a sane frame and limits, archive again, and
-// go away cleanly. No display is opened (so the screen is the default 1024 x 768). Seeds:
-// fuzz/corpus/window_archive/.
+// them). The bytes are unflattened into a message; the first byte picks what is built from it:
+// Kez's main window (bit 1), else a BWindow or a BView by its "class" (bit 0). The object must
+// have a sane frame and limits (the main window: on the screen, on both of its pages), archive
+// again, and go away cleanly. No display is opened (so the screen is the default 1024 x 768).
+// Seeds: fuzz/corpus/window_archive/.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include "kit/interface/Screen.h"
 #include "kit/interface/View.h"
 #include "kit/interface/Window.h"
+#include "kit/interface/TabView.h"
 #include "kit/support/Archivable.h"
+#include "windows/MainWindow.h"
 
 namespace {
 
@@ -53,6 +56,21 @@ void FuzzWindow(BMessage* archive)
 	window->Quit();
 }
 
+void FuzzMainWindow(BMessage* archive)
+{
+	MainWindow* owner = nullptr;
+	auto* window = new MainWindow(archive, &owner);
+	BRect screen = BScreen().Frame();
+	for (int32 page : {1, 0, 1}) {
+		window->Tabs()->Select(page);
+		CheckFrame(window->Frame());
+		Check(screen.Contains(window->Frame()));
+	}
+	BMessage again;
+	window->Archive(&again, true);
+	window->Quit();
+}
+
 void FuzzView(BMessage* archive)
 {
 	std::unique_ptr<BArchivable> object(instantiate_object(archive));
@@ -80,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	BMessage archive;
 	if (archive.Unflatten(reinterpret_cast<const char*>(data + 1), ssize_t(size - 1)) != B_OK)
 		return 0;
+	if ((data[0] & 2) != 0) {
+		FuzzMainWindow(&archive);
+		return 0;
+	}
 	archive.RemoveName("class");
 	bool window = (data[0] & 1) != 0;
 	archive.AddString("class", window ? "BWindow" : "BView");
