@@ -245,6 +245,15 @@ TEST_F(MainWindowTest, TheArchiveRestoresFramePageAndChartsAndTheSizesOfBothPage
 	EXPECT_STREQ(last, "SmartWindow");
 	EXPECT_FALSE(archive.HasMessage("_views")) << "the window's archive is never deep";
 
+	// A resize whose hook has not run yet (the quit archives right after it) is stored too.
+	BMessage early = Locked([&] {
+		fWindow->ResizeTo(410, 310);
+		BMessage archive;
+		fWindow->Archive(&archive, false);
+		return archive;
+	});
+	EXPECT_EQ(test::RectIn(early, "WindowFrameWithCharts"), BRect(38, 222, 448, 532));
+
 	// What the archive holds comes back.
 	Close();
 	Open(new MainWindow(&archive, &fOwnerPointer));
