@@ -78,6 +78,15 @@ wait_until 10 about_open || fail "Ctrl+A opened no About window"
 [ "$(xdotool search --name '^About Kez$' | wc -l)" -eq 1 ] || fail "more than one About window"
 wmctrl -c 'About Kez'
 wait_until 10 eval '! about_open' || fail "the About window did not close"
+# The same through the File menu: its "About" item is the third line of the menu.
+xdotool mousemove --window "$window" 15 8 click 1
+# Open: the menu's grey lies over the black charts, beside the item's label.
+menu_open() { import -window root -crop 1x1+$((38 + 92))+$((222 + 61)) txt:- 2>/dev/null | grep -q 'srgb(216,216,216)'; }
+wait_until 5 menu_open || fail "the File menu did not open"
+xdotool mousemove --window "$window" 50 61 click 1
+wait_until 10 about_open || fail "the File menu's About opened no About window"
+wmctrl -c 'About Kez'
+wait_until 10 eval '! about_open' || fail "the About window did not close"
 
 # Moved, resized and left on the Uptime page, then closed with the window manager's button.
 xdotool windowmove "$window" 300 200
