@@ -191,8 +191,20 @@ protected:
 		return window;
 	}
 
-	static void Close(BWindow* window)
+	static void Delete(BWindow* window, ChartView* chart)
 	{
+		ASSERT_TRUE(window->Lock());
+		window->RemoveChild(chart);
+		window->Unlock();
+		delete chart;
+	}
+
+	// The chart goes here and now, not later in the window's thread, where its last request
+	// could reach the next test's application.
+	static void Close(BWindow* window, ChartView* chart = nullptr)
+	{
+		if (chart != nullptr)
+			Delete(window, chart);
 		if (window->Lock())
 			window->Quit();
 	}
@@ -219,14 +231,6 @@ protected:
 	bool WaitForRequests(size_t count)
 	{
 		return WaitUntil([&] { return kez->Requests().size() >= count; });
-	}
-
-	static void Delete(BWindow* window, ChartView* chart)
-	{
-		ASSERT_TRUE(window->Lock());
-		window->RemoveChild(chart);
-		window->Unlock();
-		delete chart;
 	}
 
 	TempDir temp;
@@ -293,7 +297,7 @@ TEST_F(ChartConnectionTest, PausingAsksOnlyWhenTheStateChanges)
 			EXPECT_EQ(chart->IsPaused(), step.paused);
 			window->Unlock();
 		}
-		Close(window);
+		Close(window, chart);
 	});
 }
 
@@ -322,7 +326,7 @@ TEST_F(ChartConnectionTest, AReplicantsConnectorBringsItBackAndEnds)
 		EXPECT_FALSE(chart->IsWaitingForKez());
 		window->Unlock();
 		EXPECT_EQ(kez->Subscribers(), std::set<BMessenger>{inWindow});
-		Close(window);
+		Close(window, chart);
 	});
 }
 
@@ -380,7 +384,7 @@ TEST_F(ChartConnectionTest, ALocalSampleIsReadThroughASnapshotOfTheSampler)
 		// No sample may still wait in the chart's queue once the sampler is gone.
 		sampler.RemoveMessenger(BMessenger(chart));
 		Settle(window);
-		Close(window);
+		Close(window, chart);
 	});
 }
 
@@ -426,7 +430,7 @@ TEST_F(ChartConnectionTest, RemoteSamplesCountOnlyFromTheKezSubscribedTo)
 			EXPECT_EQ(chart->CurrentX() > 0, c.taken);
 			window->Unlock();
 		}
-		Close(window);
+		Close(window, chart);
 	});
 }
 
