@@ -3,7 +3,8 @@
 # change with the samples; with Kez not running the host starts it; SIGTERM to Kez stops the
 # samples and starts the chart's connector, and a new Kez brings the chart back within 2
 # seconds; the same after SIGKILL, which Kez cannot announce; closing the host unsubscribes
-# it. A file that is not a chart archive is refused.
+# it. Without any Kez to start, the chart's alert shows once. A file that is not a chart archive
+# is refused.
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
@@ -19,6 +20,23 @@ status=0
 [ "$status" -eq 1 ] || fail "a junk file gave status $status"
 [ "$(wc -l <"$work/junk.err")" -eq 1 ] && grep -q "junk: not a chart archive$" "$work/junk.err" \
 	|| fail "a junk file was refused with: $(cat "$work/junk.err")"
+
+# Kez never ran here, so nothing can start it: the chart says so once, then shows, still.
+"$bin/replicant-host" 2>"$work/lone.err" &
+lone=$!
+end_at_exit "$lone"
+alerts() { xdotool search --name '^Kez replicant error:$' 2>/dev/null | wc -l; }
+alert_shown() { [ "$(alerts)" -ge 1 ]; }
+wait_until 30 alert_shown || fail "no alert without Kez: $(cat "$work/lone.err")"
+[ "$(alerts)" -eq 1 ] || fail "$(alerts) alerts"
+alert=$(xdotool search --name '^Kez replicant error:$' | head -n 1)
+xdotool mousemove --window "$alert" 20 20 key Return
+lone_window() { xdotool search --name '^replicant-host$' >/dev/null 2>&1; }
+wait_until 10 lone_window || fail "no host window after the alert"
+[ "$(alerts)" -eq 0 ] || fail "the alert stayed"
+wmctrl -c replicant-host
+lone_ended() { ! kill -0 "$lone" 2>/dev/null; }
+wait_until 20 lone_ended || fail "the host without Kez did not quit"
 
 # Kez records where it lives at every start; the roster starts it from there.
 "$bin/Kez" &
