@@ -84,7 +84,6 @@ private:
 	};
 
 	void LoadUptimeTable();
-	void UpdateUptimesLocked(const UptimeClock& clock);
 	void AboutClosed(BMessage* message);
 	void StoreArchive(BMessage* message);
 	void Subscribe(BMessage* message);
