@@ -99,7 +99,7 @@ void KezApp::SaveUptimes()
 {
 	std::lock_guard<std::mutex> guard(uptimeLock);
 	UptimeClock clock = readUptimeClock();
-	UpdateUptimesLocked(clock);
+	UpdateUptimeTable(uptimes, clock);
 	if (prefs_common == nullptr)
 		return;
 	prefs_common->SetData("Uptimes", B_RAW_TYPE, uptimes, ssize_t(sizeof(uptimes)));
@@ -109,12 +109,7 @@ void KezApp::SaveUptimes()
 void KezApp::UpdateUptimes()
 {
 	std::lock_guard<std::mutex> guard(uptimeLock);
-	UpdateUptimesLocked(readUptimeClock());
-}
-
-void KezApp::UpdateUptimesLocked(const UptimeClock& clock)
-{
-	UpdateUptimeTable(uptimes, clock);
+	UpdateUptimeTable(uptimes, readUptimeClock());
 }
 
 UptimeSnapshot KezApp::CurrentUptimes()
@@ -122,7 +117,7 @@ UptimeSnapshot KezApp::CurrentUptimes()
 	UptimeSnapshot snapshot;
 	std::lock_guard<std::mutex> guard(uptimeLock);
 	UptimeClock clock = readUptimeClock();
-	UpdateUptimesLocked(clock);
+	UpdateUptimeTable(uptimes, clock);
 	snapshot.now = time_t((clock.bootTime + clock.sinceBoot) / 1000000);
 	snapshot.sinceBoot = clock.sinceBoot;
 	std::copy(std::begin(uptimes), std::end(uptimes), snapshot.table);

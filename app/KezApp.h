@@ -88,7 +88,6 @@ private:
 
 	void LoadUptimeTable();
 	void OpenMainWindow();
-	void UpdateUptimesLocked(const UptimeClock& clock);
 	void AboutClosed(BMessage* message);
 	void StoreArchive(BMessage* message);
 	void WindowGone(BMessage* message);

@@ -20,9 +20,7 @@
 #include "kit/interface/Window.h"
 #include "kit/storage/File.h"
 #include "prefs/Preferences.h"
-#include "tests/kit/app/LooperTestSupport.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/KezAppFixture.h"
 
 using kit::test::WaitUntil;
 
@@ -38,60 +36,17 @@ UptimeClock FakeClock()
 	return UptimeClock{sSinceBoot.load(), kBoot};
 }
 
-void Settle()
-{
-	BMessage reply;
-	EXPECT_EQ(be_app_messenger.SendMessage('sync', &reply), B_OK);
-}
-
-class KezAppAboutTest : public ::testing::Test {
+class KezAppAboutTest : public KezAppFixture {
 protected:
-	KezAppAboutTest()
-		:
-		config("XDG_CONFIG_HOME", folder.Child("config").c_str()),
-		runtime("XDG_RUNTIME_DIR", folder.Child("runtime").c_str())
+	KezAppAboutTest() : runtime("XDG_RUNTIME_DIR", folder.Child("runtime").c_str())
 	{
 		mkdir(folder.Child("runtime").c_str(), 0700);
 	}
 
-	void SetUp() override
+	void NewApp() override
 	{
-		ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);   // the application moves it
-		auto display = std::make_unique<kit::HeadlessDisplay>(800, 600);
-		headless = display.get();
-		kit::Display::SetDefault(std::move(display));
-		common = std::make_unique<Preferences>(signature, true);
-		prefs_common = common.get();
-		NewApp();
-	}
-
-	void TearDown() override
-	{
-		app.reset();
-		prefs_common = nullptr;
-		kit::Display::SetDefault(nullptr);
-		EXPECT_EQ(chdir(cwd), 0);
-	}
-
-	void NewApp()
-	{
-		app.reset();
-		app = std::make_unique<KezApp>();
+		KezAppFixture::NewApp();
 		app->readUptimeClock = FakeClock;
-	}
-
-	// Runs the loop while `script` runs in another thread once ReadyToRun is over, then quits.
-	void RunWith(const std::function<void()>& script)
-	{
-		std::thread driver([&] {
-			EXPECT_TRUE(WaitUntil([&] { return app->CountWindows() > 0; }));
-			Settle();
-			script();
-			BMessage reply;
-			be_app_messenger.SendMessage(B_QUIT_REQUESTED, &reply);
-		});
-		app->Run();
-		driver.join();
 	}
 
 	void RequestAbout()
@@ -111,13 +66,7 @@ protected:
 		return shown;
 	}
 
-	TempDir folder;
-	ScopedEnv config;
 	ScopedEnv runtime;
-	char cwd[4096] = {};
-	kit::HeadlessDisplay* headless = nullptr;   // owned by the kit's default display slot
-	std::unique_ptr<Preferences> common;
-	std::unique_ptr<KezApp> app;
 };
 
 TEST_F(KezAppAboutTest, TheRecordsAreSavedAtStartAndAtQuit)

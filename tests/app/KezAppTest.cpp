@@ -22,6 +22,7 @@
 #include "windows/MainWindow.h"
 #include "windows/SmartWindow.h"
 #include "tests/kit/app/LooperTestSupport.h"
+#include "tests/app/KezAppFixture.h"
 #include "tests/sampler/RecordingTransport.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -53,13 +54,6 @@ uint32 Ask(BMessage request)
 	return status == B_OK ? reply.what : B_NO_REPLY;
 }
 
-// Returns once the application has handled everything sent to it before.
-void Settle()
-{
-	BMessage reply;
-	EXPECT_EQ(be_app_messenger.SendMessage('sync', &reply), B_OK);
-}
-
 // A running looper standing for a subscriber (a chart); it also takes replies.
 class Client {
 public:
@@ -89,60 +83,7 @@ private:
 	RecordingLooper* looper;
 };
 
-class KezAppTest : public ::testing::Test {
-protected:
-	KezAppTest() : config("XDG_CONFIG_HOME", folder.Path().c_str()) {}
-
-	void SetUp() override
-	{
-		ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);   // the application moves it
-		kit::Display::SetDefault(std::make_unique<kit::HeadlessDisplay>(800, 600));
-		common = std::make_unique<Preferences>(signature, true);
-		user = std::make_unique<Preferences>(signature, false);
-		prefs_common = common.get();
-		prefs_user = user.get();
-		NewApp();
-	}
-
-	void TearDown() override
-	{
-		app.reset();
-		prefs_common = nullptr;
-		prefs_user = nullptr;
-		kit::Display::SetDefault(nullptr);
-		EXPECT_EQ(chdir(cwd), 0);
-	}
-
-	void NewApp()
-	{
-		app.reset();
-		app = std::make_unique<KezApp>();
-		ASSERT_EQ(app->InitCheck(), B_OK);
-	}
-
-	// Runs the loop here while `script` runs in another thread once ReadyToRun is over
-	// (its window exists and a message sent after it was handled), then quits the way the
-	// menu does.
-	void RunWith(const std::function<void()>& script)
-	{
-		std::thread driver([&] {
-			EXPECT_TRUE(WaitUntil([&] { return app->CountWindows() > 0; }));
-			Settle();
-			script();
-			BMessage reply;
-			be_app_messenger.SendMessage(B_QUIT_REQUESTED, &reply);
-		});
-		app->Run();
-		driver.join();
-	}
-
-	TempDir folder;
-	ScopedEnv config;
-	char cwd[4096] = {};
-	std::unique_ptr<Preferences> common;
-	std::unique_ptr<Preferences> user;
-	std::unique_ptr<KezApp> app;
-};
+class KezAppTest : public KezAppFixture {};
 
 }  // namespace
 

@@ -110,3 +110,67 @@ TEST(TextControlText, SetTextSendsNothingAndRespectsMaxBytes)
 
 }  // namespace
 }  // namespace kit::test
+
+namespace kit::test {
+namespace {
+
+// Starts a drag of plain text (as another program's address or word would come) when pressed.
+class PlainTextSource : public BView {
+public:
+	explicit PlainTextSource(BRect frame) : BView(frame, "source", B_FOLLOW_NONE, B_WILL_DRAW) {}
+	void MouseDown(BPoint) override
+	{
+		BMessage drag(B_MIME_TYPE);
+		drag.AddData("text/plain", B_MIME_TYPE, payload.data(), ssize_t(payload.size()), true, 1);
+		DragMessage(&drag, Bounds());
+	}
+	std::string payload;
+};
+
+TEST_F(TextControlTest, DroppedPlainTextGoesInWhereItFallsAsFarAsTheFieldTakesIt)
+{
+	BTextControl* field = MakeField("CPU");
+	auto* source = Add(new PlainTextSource(BRect(10, 40, 50, 55)));
+	Sync();
+	const float textLeft = Locked([&] { return field->Divider(); }) + 5;
+	struct Case {
+		std::string payload;
+		bool atStart;
+		int32 maxBytes;
+		bool enabled;
+		const char* result;
+	} cases[] = {
+		{"load", false, 100, true, "CPUload"},
+		{"load", true, 100, true, "loadCPU"},
+		{"two\nlines", false, 100, true, "CPUtwo"},
+		{std::string("zero\0", 5), false, 100, true, "CPUzero"},
+		{"\x01x", false, 100, true, "CPU"},
+		{"\xc3", false, 100, true, "CPU"},
+		{"\xc3\xa9t\xc3", false, 100, true, "CPU\xc3\xa9t"},
+		{"abcdef", false, 5, true, "CPUab"},
+		{"load", false, 100, false, "CPU"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.result);
+		Locked([&] {
+			field->SetText("CPU");
+			field->SetMaxBytes(c.maxBytes);
+			field->SetEnabled(c.enabled);
+			source->payload = c.payload;
+			return 0;
+		});
+		fLog->Clear();
+		fDisplay->InjectMouseDown(fId, WindowPoint(source, BPoint(5, 5)), B_PRIMARY_MOUSE_BUTTON);
+		ASSERT_TRUE(WaitUntil([&] { return fDisplay->IsDragging(); }));
+		BPoint to = WindowPoint(field, BPoint(c.atStart ? textLeft : 230, 10));
+		fDisplay->InjectMouseMoved(fId, to);
+		fDisplay->InjectMouseUp(fId, to);
+		Sync();
+		EXPECT_EQ(Text(field), c.result);
+		bool changed = std::string(c.result) != "CPU";
+		EXPECT_EQ(fLog->Codes(), changed ? std::vector<uint32>{kEdited} : std::vector<uint32>{});
+	}
+}
+
+}  // namespace
+}  // namespace kit::test
