@@ -234,6 +234,8 @@ void KezApp::CleanUp()
 {
 	// FIXME: archive and quit the settings window and the main window, each under its lock,
 	// before the sampler goes, once the windows exist: their charts read the sampler.
+	// Until then the stand-in window's charts are what reads it.
+	QuitWindows();
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
 	delete sysinfo;
 	sysinfo = nullptr;

@@ -1,37 +1,32 @@
-// TestWindow and its drawing view.
+// TestWindow and the sources its charts show.
 #include "app/TestWindow.h"
 
+#include <iterator>
+#include <memory>
+
+#include "charts/ChartView.h"
+#include "charts/ChartViewHolder.h"
 #include "kit/app/Application.h"
-#include "kit/interface/View.h"
+#include "sources/ValueProvider.h"
 
 namespace {
 
-// Three bars in the charts' colours above a line of text; the view follows the window's size.
-class TestView : public BView {
-public:
-	explicit TestView(BRect frame)
-		:
-		BView(frame, "test", B_FOLLOW_ALL, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE)
-	{
-		SetViewColor(216, 216, 216);
-	}
+// A new chart has no source and so draws nothing; these give each of the three one, with
+// its name as the title and its value as the text.
+constexpr vptarget_t kSources[] = {VPT_ALL_CPUS_LOAD, VPT_USED_MEMORY, VPT_ALLOCATED_THREADS};
 
-	void Draw(BRect) override
-	{
-		const rgb_color colours[] = {
-			{0xd0, 0x30, 0x30, 255}, {0x30, 0xa0, 0x40, 255}, {0x30, 0x60, 0xd0, 255}};
-		BRect bounds = Bounds();
-		float width = (bounds.Width() - 40) / 3;
-		for (int i = 0; i < 3; i++) {
-			SetHighColor(colours[i]);
-			float left = 10 + i * (width + 10);
-			FillRect(BRect(left, 10, left + width, bounds.bottom - 40));
-		}
-		SetHighColor(0, 0, 0);
-		DrawString("Kez is running; its main window is on the way.",
-			BPoint(10, bounds.bottom - 15));
-	}
-};
+void ShowSource(ChartView* chart, vptarget_t target)
+{
+	BMessage source;
+	source.AddInt32("Target", target);
+	source.AddInt32("Flags", 0);
+	BMessage settings;
+	settings.AddMessage("ValueProviders", &source);
+	settings.AddMessage("ValueVP", &source);
+	std::unique_ptr<char[]> name = ValueProvider::Name(target, 0);
+	settings.AddString("Title", name.get());
+	chart->LoadPrefsFrom(&settings);
+}
 
 }  // namespace
 
@@ -39,8 +34,10 @@ TestWindow::TestWindow(BRect frame)
 	:
 	BWindow(frame, "Kez", B_TITLED_WINDOW, 0)
 {
-	// The view is owned by the window from here on.
-	AddChild(new TestView(Bounds()));
+	auto* holder = new ChartViewHolder(Bounds());
+	for (int32 i = 0; i < holder->CountCharts() && i < int32(std::size(kSources)); i++)
+		ShowSource(holder->ChartAt(i), kSources[i]);
+	AddChild(holder);   // owned by the window from here on
 }
 
 bool TestWindow::QuitRequested()

@@ -49,11 +49,17 @@ info=$(xwininfo -id "$window")
 grep -q "Absolute upper-left X: *100$" <<<"$info" || { echo "$info"; fail "wrong x"; }
 grep -q "Absolute upper-left Y: *100$" <<<"$info" || { echo "$info"; fail "wrong y"; }
 grep -q "Width: 400$" <<<"$info" || { echo "$info"; fail "wrong width"; }
-# The first bar is red: its pixels must be on the screen, not just in the window's buffer.
-red_on_screen() {
-	import -window root -crop 1x1+140+150 txt:- 2>/dev/null | grep -q "srgb(208,48,48)"
+# The window holds three charts stacked over its 200 rows (tops at 0, 67 and 134), each with
+# its replicant handle (a square edged in 80 grey) at its top-left: the window's pixels must be
+# on the screen, not just in its buffer.
+pixel_is() {   # X Y RRGGBB (ImageMagick names some colours, and may print 16 bits a channel)
+	import -window root -crop "1x1+$1+$2" txt:- 2>/dev/null | grep -q " #$3"
 }
-wait_until 10 red_on_screen || fail "the window's pixels are not on the screen"
+charts_on_screen() {
+	pixel_is 100 100 505050 && pixel_is 100 167 505050 && pixel_is 100 234 505050 \
+		&& pixel_is 100 166 000000
+}
+wait_until 10 charts_on_screen || fail "the window's charts are not on the screen"
 
 # The close button (as the window manager sends it) quits.
 wmctrl -i -c "$window"
