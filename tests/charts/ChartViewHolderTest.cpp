@@ -139,9 +139,13 @@ TEST_F(ChartViewHolderTest, ChartsAreStackedOverTheWholeWidth)
 		ASSERT_EQ(frames.size(), size_t(c.count));
 		for (const Row& row : c.rows)
 			EXPECT_EQ(frames[size_t(row.index)], BRect(0, row.top, 376, row.bottom)) << row.index;
-		for (const BRect& frame : frames) {
-			EXPECT_GE(frame.Height(), 0);
-			EXPECT_LE(frame.bottom, c.bottom);
+		// The frames the layout asks for, not only what the charts made of them (a chart
+		// turns a negative height into 0 by itself).
+		for (int32 i = 0; i < c.count; i++) {
+			BRect planned = ChartViewHolder::ChartFrame(i, c.count, BRect(0, 0, 376, c.bottom));
+			EXPECT_GE(planned.Height(), 0) << i;
+			EXPECT_LE(planned.bottom, c.bottom) << i;
+			EXPECT_EQ(planned, frames[size_t(i)]) << i;
 		}
 	}
 
