@@ -21,11 +21,13 @@
 // positions inside the view, an image no larger than kMaxImageBytes).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kit/app/Message.h"
+#include "kit/app/Messenger.h"
 #include "kit/interface/View.h"
 #include "kit/support/GraphicsDefs.h"
 #include "prefs/FFont.h"
@@ -35,9 +37,10 @@ class BDragger;
 class BPopUpMenu;
 class BWindow;
 class ChartViewHolder;
-class OwnedPeriodicThread;
+class PeriodicThreadControl;
 class Sysinfo;
 class SysinfoNode;
+class SysinfoSnapshot;
 class ValueProvider;
 
 class ChartView : public BView {
@@ -134,9 +137,16 @@ public:
 	const ValueProvider* SourceAt(int32 index) const;
 	const ValueProvider* ValueSource() const { return valueProvider.get(); }
 
-	// Subscribing to samples.
+	// Subscribing to samples (ChartViewConnection.cpp). Inside Kez the request is posted to the
+	// application and the answer is always true; a replicant asks Kez (started minimized
+	// when `launch` allows and it is not running) and waits up to 5 s for delivery and 5 s
+	// for the reply: true when Kez accepted. Unsubscribing never starts Kez.
 	bool Connect(bool subscribe, bool launch);
+	// Unsubscribes when pausing and subscribes again when resuming; nothing when the state
+	// does not change. The menu's "Pause" mark follows `pause` in every case.
 	void Pause(bool pause);
+	// Whether a replicant's connector is waiting for Kez to come back.
+	bool IsWaitingForKez() const { return connector != nullptr; }
 
 	// What the settings pages, the holder and the tests read.
 	ChartViewHolder* Owner() const { return owner; }
@@ -204,6 +214,21 @@ private:
 	void RecolourImage(rgb_color from, rgb_color to);
 	// The value's and the title's antialiasing colours, from their colours, targets, weights.
 	void UpdateAAColors();
+	// The connection (ChartViewConnection.cpp). True when `message` was one of its own.
+	bool HandleConnectionMessage(BMessage* message);
+	void PostRequest(bool subscribe);
+	bool RequestFromKez(bool subscribe, bool launch);
+	// The messenger to subscribe with: this chart in its looper (the one kept since the last
+	// subscription when it is the same).
+	BMessenger SubscriberNow();
+	// Detached: samples come from `team` from now on, and its end is watched.
+	void AdoptKez(team_id team);
+	void ForgetKez();
+	void ReceiveSample(BMessage* message);
+	void KezGone(BMessage* message);
+	void StartConnector();
+	void StopConnector();
+	void AlertNoKez();
 	// The rectangle of a text that is not on screen.
 	static inline const BRect kNoText{1, 1, 0, 0};
 
@@ -217,7 +242,17 @@ private:
 	BView* bitmapView = nullptr;               // owned by `bitmap`
 	std::unique_ptr<BPopUpMenu> popUpMenu;
 	BDragger* dragger = nullptr;               // a child view
-	OwnedPeriodicThread* connector = nullptr;  // deletes itself once asked to quit
+	// The connection. `subscriber` is the messenger the chart last subscribed with: the
+	// request to unsubscribe carries that one, as a chart taken out of its window can no
+	// longer make an equal one. `kezTeam`: the Kez a replicant is subscribed to, or -1.
+	BMessenger subscriber;
+	team_id kezTeam = -1;
+	// The connector thread's stop flags (the thread deletes its own wrapper), or null; and the
+	// flag the destructor sets so that a connector still under way leaves the chart alone.
+	std::shared_ptr<PeriodicThreadControl> connector;
+	std::shared_ptr<std::atomic<bool>> chartGone;
+	// The sampler's numbers of a local sample, copied under its lock.
+	std::unique_ptr<SysinfoSnapshot> snapshot;
 	float pageSize = 0.75f;
 	float currentX = 0;
 	float titleAAValue = 0.25f;

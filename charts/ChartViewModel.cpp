@@ -14,12 +14,11 @@
 #include "kit/interface/Window.h"
 #include "kit/kernel/OS.h"
 #include "kit/support/Archivable.h"
-#include "sampler/OwnedPeriodicThread.h"
+#include "sampler/PeriodicThreadControl.h"
+#include "sampler/SysinfoSnapshot.h"
 #include "sources/ValueProvider.h"
 
 namespace {
-
-kit::ArchivableRegistrar sRegistrar("ChartView", &ChartView::Instantiate);
 
 constexpr rgb_color kDefaultChartColor = {100, 100, 220, 0};
 constexpr rgb_color kDefaultBackgroundColor = {0, 0, 0, 0};
@@ -86,7 +85,6 @@ void ChartView::initialise()
 	owner = nullptr;
 	prefsWindow = nullptr;
 	popUpMenu.reset();
-	connector = nullptr;
 	bitmap.reset();
 	bitmapView = nullptr;
 	mode = MODE_CHART;
@@ -170,11 +168,12 @@ void ChartView::MakeImage(rgb_color fill)
 
 ChartView::~ChartView()
 {
+	// The flag first: a connector attempt that ends after it takes its subscription back.
+	if (chartGone != nullptr)
+		chartGone->store(true);
+	StopConnector();
 	Connect(false, false);
 	valueProvider.reset();
-	if (connector != nullptr)
-		connector->RequestToQuit();
-	connector = nullptr;
 	// The settings window hands its archive on as it closes.
 	if (prefsWindow != nullptr && prefsWindow->Lock()) {
 		prefsWindow->QuitRequested();
@@ -264,9 +263,11 @@ float ChartView::GaugeEdge(int32 slot) const
 	return gaugeEdges[slot];
 }
 
-// FIXME: the pop-up menu, pointer handling and the chart's messages come with the commands.
+// FIXME: the pop-up menu's other commands come with the chart commands.
 void ChartView::MessageReceived(BMessage* message)
 {
+	if (HandleConnectionMessage(message))
+		return;
 	BView::MessageReceived(message);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "charts/ChartClasses.h"
 #include "charts/ChartView.h"
 #include "kit/app/Message.h"
 #include "kit/display/Display.h"
@@ -46,6 +47,7 @@ void CheckChart(const ChartView& chart)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
 	kit::Display::SetDefault(nullptr);
+	RegisterChartClasses();
 	return 0;
 }
 

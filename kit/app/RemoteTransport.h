@@ -25,6 +25,14 @@ public:
 	virtual status_t Send(const Address& target, const BMessage& message, bigtime_t timeout) = 0;
 	// Whether `target` (in another team) still exists, as far as the transport knows.
 	virtual bool IsValid(const Address& target) = 0;
+
+	// Team watches (TeamWatch.h): `watcher` is a target in this team. A transport that cannot
+	// tell when a team ends refuses them.
+	virtual status_t WatchTeam(team_id team, const Address& watcher, const BMessage& notice)
+	{
+		return B_UNSUPPORTED;
+	}
+	virtual void StopWatchingTeam(team_id team, const Address& watcher) {}
 };
 
 // Makes `transport` the team's transport (null removes it). Sends already under way keep

@@ -122,6 +122,9 @@ void TeamTransport::Stop()
 			std::vector<port_id> ports = MarkDeadLocked(team, peer);
 			waiting.insert(waiting.end(), ports.begin(), ports.end());
 		}
+		// Our own transport stopping says nothing about the watched teams.
+		fWatches.clear();
+		fDueNotices.clear();
 	}
 	fConnections.clear();
 	fListen.Close();
@@ -273,6 +276,18 @@ std::vector<port_id> TeamTransport::MarkDeadLocked(team_id team, Peer& peer)
 	peer.outbox.clear();
 	peer.outboxBytes = 0;
 	fRoom.notify_all();
+	bool noticesDue = false;
+	for (auto it = fWatches.begin(); it != fWatches.end();) {
+		if (it->team == team) {
+			fDueNotices.push_back(std::move(*it));
+			it = fWatches.erase(it);
+			noticesDue = true;
+		} else {
+			++it;
+		}
+	}
+	if (noticesDue)
+		Wake();
 	std::vector<port_id> ports;
 	for (auto it = fWaitingReplies.begin(); it != fWaitingReplies.end();) {
 		if (it->second == team) {

@@ -10,7 +10,8 @@
 // is full, which is how a stalled peer pushes back. Received messages go to their looper
 // through kit::Deliver without ever blocking the I/O thread.
 //
-// Start reading at Send() and IoLoop() in TeamTransport.cpp.
+// Start reading at Send() in TeamTransport.cpp and IoLoop() in TeamTransportLoop.cpp; team
+// watches (TeamWatch.h) are in TeamTransportWatch.cpp.
 #pragma once
 
 #include <atomic>
@@ -44,6 +45,8 @@ public:
 
 	status_t Send(const Address& target, const BMessage& message, bigtime_t timeout) override;
 	bool IsValid(const Address& target) override;
+	status_t WatchTeam(team_id team, const Address& watcher, const BMessage& notice) override;
+	void StopWatchingTeam(team_id team, const Address& watcher) override;
 
 	// Idempotent. Refuses new sends (B_BAD_PORT_ID, waiting senders wake), gives queued
 	// frames up to a second to leave, then closes everything.
@@ -62,6 +65,12 @@ private:
 		std::set<port_id> gonePorts;
 		std::set<std::pair<port_id, int32>> goneHandlers;
 	};
+	// A watcher of a team (TeamWatch.h), and the notice it gets once the team has ended.
+	struct Watch {
+		team_id team;
+		Address watcher;
+		std::shared_ptr<const BMessage> notice;
+	};
 
 	// Sender side, fMutex held.
 	// B_OK (connected), B_WOULD_BLOCK (try again soon) or B_BAD_PORT_ID (nobody listens).
@@ -70,13 +79,20 @@ private:
 	// reply ports its death leaves unanswered, for AnswerNoReply() once unlocked.
 	std::vector<port_id> EnsureConnectedLocked(team_id team, Peer& peer);
 	bool HasRoomLocked(const Peer& peer, size_t bytes) const;
+	// Also moves the team's watches to the due notices.
 	std::vector<port_id> MarkDeadLocked(team_id team, Peer& peer);
+	bool IsWatchedLocked(team_id team) const;
+	// Forgets the watches whose watcher is gone; takes fMutex itself, not held on entry.
+	void DropStaleWatches();
 	void Wake();
 
 	// I/O thread.
 	void IoLoop();
 	bool DoneStopping();
 	void TakeNewWork();
+	// Hands the due notices to their watchers; true when some must be tried again (a full
+	// queue).
+	bool DeliverNotices();
 	bigtime_t CloseOverdue(bigtime_t now);
 	size_t LargePartials() const;
 	size_t ReadLimit(const TeamConnection& connection, size_t largePartials) const;
@@ -111,6 +127,8 @@ private:
 	// Reply ports of this team's synchronous sends, by the team they wait on, so that a
 	// peer's death answers them at once instead of at their time-out. Guarded by fMutex.
 	std::map<port_id, team_id> fWaitingReplies;
+	std::vector<Watch> fWatches;       // guarded by fMutex; at most kMaxTeamWatches
+	std::vector<Watch> fDueNotices;    // guarded by fMutex; ended teams' watches, not yet sent
 
 	std::vector<std::unique_ptr<TeamConnection>> fConnections;   // I/O thread only
 };

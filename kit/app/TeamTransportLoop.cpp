@@ -42,8 +42,8 @@ void TeamTransport::IoLoop()
 	fIoThread = find_thread(nullptr);
 	std::vector<pollfd> fds;
 	while (!DoneStopping()) {
-		bool retrySoon = false;
 		TakeNewWork();
+		bool retrySoon = DeliverNotices();
 		bigtime_t now = system_time();
 		for (auto& connection : fConnections) {
 			if (!connection->IsHolding())
@@ -58,7 +58,7 @@ void TeamTransport::IoLoop()
 			std::lock_guard<std::mutex> guard(fMutex);
 			for (const auto& [team, peer] : fPeers)
 				retrySoon = retrySoon || (!peer.dead && peer.connection == 0
-					&& !peer.outbox.empty());
+					&& (!peer.outbox.empty() || IsWatchedLocked(team)));
 			retrySoon = retrySoon || fStopping;
 		}
 		bigtime_t nextDeadline = CloseOverdue(now);
@@ -95,8 +95,8 @@ bool TeamTransport::DoneStopping()
 	return true;
 }
 
-// Adopts the connections senders made, connects peers that have frames but no connection,
-// and moves frames from the outboxes into their connections' write buffers.
+// Adopts the connections senders made, connects peers that have frames (or watchers) but no
+// connection, and moves frames from the outboxes into their connections' write buffers.
 void TeamTransport::TakeNewWork()
 {
 	std::vector<port_id> orphans;
@@ -105,7 +105,9 @@ void TeamTransport::TakeNewWork()
 		fConnections.push_back(std::move(connection));
 	fNewConnections.clear();
 	for (auto& [team, peer] : fPeers) {
-		if (!peer.dead && peer.connection == 0 && !peer.outbox.empty()) {
+		// A watched team needs a connection even when nothing is sent, or its end goes unseen.
+		if (!peer.dead && peer.connection == 0
+			&& (!peer.outbox.empty() || IsWatchedLocked(team))) {
 			std::vector<port_id> ports = EnsureConnectedLocked(team, peer);
 			orphans.insert(orphans.end(), ports.begin(), ports.end());
 		}

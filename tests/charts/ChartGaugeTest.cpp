@@ -244,10 +244,12 @@ TEST_F(ChartGaugeTest, GaugeWithoutSourcesOrHeightDrawsNothing)
 		DisplayWindowId id = ShowChart(chart);
 		uint32 before = Word(id, 50, 0);
 		ASSERT_TRUE(chart->LockLooper());
+		// The title drawn at attachment stays as it was.
+		BRect titleBefore = chart->TitleRect();
 		chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
 		chart->DrawBorder();
 		EXPECT_FALSE(chart->ValueRect().IsValid()) << "no text either";
-		EXPECT_FALSE(chart->TitleRect().IsValid());
+		EXPECT_EQ(chart->TitleRect(), titleBefore);
 		chart->UnlockLooper();
 		EXPECT_EQ(Word(id, 50, 0), before);
 		ASSERT_TRUE(window->Lock());

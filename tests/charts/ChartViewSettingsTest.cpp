@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "charts/ChartClasses.h"
 #include "kit/interface/Bitmap.h"
 #include "kit/support/Archivable.h"
 #include "sources/ValueProvider.h"
@@ -445,6 +446,7 @@ std::vector<HostileCase> HostileCases()
 
 TEST(ChartViewSettingsTest, HostileSettingsGiveASoundChart)
 {
+	RegisterChartClasses();
 	for (const HostileCase& hostile : HostileCases()) {
 		SCOPED_TRACE(hostile.name);
 		BMessage archive;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "charts/ChartClasses.h"
 #include "kit/app/Looper.h"
 #include "kit/interface/Bitmap.h"
 #include "kit/support/Archivable.h"
@@ -171,6 +172,7 @@ TEST(ChartViewTest, NewChartHasTheDefaults)
 
 TEST(ChartViewTest, ArchiveInstantiatesAReplicantWithTheSameSettings)
 {
+	RegisterChartClasses();
 	BMessage unusual = Unusual();
 	ChartView original(&unusual);
 	original.ResizeTo(150, 40);
@@ -199,6 +201,7 @@ TEST(ChartViewTest, ArchiveInstantiatesAReplicantWithTheSameSettings)
 
 TEST(ChartViewTest, ArchiveSurvivesTheSettingsFile)
 {
+	RegisterChartClasses();
 	TempDir folder;
 	ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
 	BMessage unusual = Unusual();
@@ -221,6 +224,7 @@ TEST(ChartViewTest, ArchiveSurvivesTheSettingsFile)
 
 TEST(ChartViewTest, InstantiateBuildsOnlyTheLinkedChartAndNeverLoadsCode)
 {
+	RegisterChartClasses();
 	ChartView chart;
 	BMessage archive;
 	ASSERT_EQ(chart.Archive(&archive), B_OK);

@@ -1,22 +1,14 @@
-// The subscription protocol of a detached chart, without the chart: MSG_ADD_MESSENGER with
-// our messenger and 5-second time-outs, a reply of 0 for success; MSG_REMOVE_MESSENGER at
-// the end.
+// The subscription protocol of a detached chart, without the chart (sampler/Subscription.h):
+// subscribed at the start, unsubscribed at the end.
 #include "tools/kezwatch/KezWatch.h"
 
 #include <cstdio>
 
-#include "app/Globals.h"
 #include "app/KezMessages.h"
-#include "kit/app/Roster.h"
+#include "sampler/Subscription.h"
 #include "sampler/Sysinfo.h"
 #include "sampler/SysinfoNode.h"
 #include "tools/kezwatch/SampleLine.h"
-
-namespace {
-
-constexpr bigtime_t kTimeout = 5000000;
-
-}  // namespace
 
 KezWatch::KezWatch()
 	:
@@ -35,18 +27,12 @@ void KezWatch::Pulse()
 
 void KezWatch::ReadyToRun()
 {
-	team_id team = be_roster->TeamFor(signature);
-	if (team < 0) {
+	team_id team = -1;
+	if (FindKez(false, &kez, &team) != B_OK) {
 		Fail("Kez is not running");
 		return;
 	}
-	status_t status = B_OK;
-	kez = BMessenger(signature, team, &status);
-	BMessage request(MSG_ADD_MESSENGER);
-	request.AddMessenger("Messenger", be_app_messenger);
-	BMessage reply;
-	if (status != B_OK || kez.SendMessage(&request, &reply, kTimeout, kTimeout) != B_OK
-		|| reply.what != 0) {
+	if (RequestSubscription(kez, be_app_messenger, true) != B_OK) {
 		Fail("Kez did not accept the subscription");
 		return;
 	}
@@ -85,10 +71,7 @@ void KezWatch::MessageReceived(BMessage* message)
 bool KezWatch::QuitRequested()
 {
 	if (subscribed) {
-		BMessage request(MSG_REMOVE_MESSENGER);
-		request.AddMessenger("Messenger", be_app_messenger);
-		BMessage reply;
-		kez.SendMessage(&request, &reply, kTimeout, kTimeout);
+		(void)RequestSubscription(kez, be_app_messenger, false);
 		subscribed = false;
 	}
 	return true;
