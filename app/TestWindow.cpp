@@ -14,6 +14,7 @@ namespace {
 // A new chart has no source and so draws nothing; these give each of the three one, with
 // its name as the title and its value as the text.
 constexpr vptarget_t kSources[] = {VPT_ALL_CPUS_LOAD, VPT_USED_MEMORY, VPT_ALLOCATED_THREADS};
+constexpr float kValueLeft = 290;
 
 void ShowSource(ChartView* chart, vptarget_t target)
 {
@@ -25,6 +26,8 @@ void ShowSource(ChartView* chart, vptarget_t target)
 	settings.AddMessage("ValueVP", &source);
 	std::unique_ptr<char[]> name = ValueProvider::Name(target, 0);
 	settings.AddString("Title", name.get());
+	// The value on the right, where the default charts keep it, clear of the title.
+	settings.AddPoint("ValueCoord", BPoint(kValueLeft, chart->ValuePos().y));
 	chart->LoadPrefsFrom(&settings);
 }
 

@@ -108,6 +108,10 @@ void ChartViewHolder::RemoveChartView(ChartView* chart)
 		return;
 	RemoveChild(chart);   // the caller's from here on
 	chart->SetOwner(nullptr);
+	// Subscribed with the holder, it leaves the sampler with it: a chart out of every window
+	// would only be a subscriber that nobody sees.
+	if (Window() != nullptr)
+		chart->Connect(false, true);
 	Rerender();
 }
 
