@@ -4,6 +4,7 @@
 // uptime table's load, and the quit that stores the sampler's settings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -318,4 +319,27 @@ TEST_F(KezAppTest, AQuitBeforeTheSamplerExistsRefusesTheWaitingSubscriptions)
 	app->Run();
 	ASSERT_TRUE(replies.WaitForReplies(1));
 	EXPECT_EQ(replies.Whats(), std::vector<uint32>{kFailed});
+}
+
+TEST_F(KezAppTest, TheQuitClosesTheWindowsWhileTheSamplerStillExists)
+{
+	// A window that notes, as it goes, whether the sampler its charts would read is still
+	// there.
+	class Probe : public BWindow {
+	public:
+		Probe(KezApp* app, std::atomic<int>* found)
+			: BWindow(BRect(10, 10, 99, 99), "probe", B_TITLED_WINDOW, 0), fApp(app),
+			  fFound(found) {}
+		~Probe() override { *fFound = fApp->sysinfo != nullptr ? 1 : 0; }
+
+	private:
+		KezApp* fApp;
+		std::atomic<int>* fFound;
+	};
+	std::atomic<int> samplerThere{-1};
+	RunWith([&] {
+		auto* probe = new Probe(app.get(), &samplerThere);   // quits with the application
+		probe->Show();
+	});
+	EXPECT_EQ(samplerThere, 1);
 }

@@ -50,14 +50,15 @@ grep -q "Absolute upper-left X: *100$" <<<"$info" || { echo "$info"; fail "wrong
 grep -q "Absolute upper-left Y: *100$" <<<"$info" || { echo "$info"; fail "wrong y"; }
 grep -q "Width: 400$" <<<"$info" || { echo "$info"; fail "wrong width"; }
 # The window holds three charts stacked over its 200 rows (tops at 0, 67 and 134), each with
-# its replicant handle (a square edged in 80 grey) at its top-left: the window's pixels must be
-# on the screen, not just in its buffer.
+# its replicant handle (a square edged in 80 grey) at its top-left, on black where no sample
+# reached yet (the right end): the window's pixels must be on the screen, not just in its
+# buffer.
 pixel_is() {   # X Y RRGGBB (in hexadecimal: ImageMagick gives some colours names)
 	import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -qi " #$3"
 }
 charts_on_screen() {
 	pixel_is 100 100 505050 && pixel_is 100 167 505050 && pixel_is 100 234 505050 \
-		&& pixel_is 100 166 000000
+		&& pixel_is 490 160 000000
 }
 wait_until 10 charts_on_screen || fail "the window's charts are not on the screen"
 # The charts are live: samples draw columns from the left, and the second chart's source (used
