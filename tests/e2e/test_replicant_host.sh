@@ -9,9 +9,10 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 start_xvfb
-start_wm
 use_private_folders
 end_at_exit
+# After the private folders: the window manager writes into its cache folder.
+start_wm
 
 # A file that is not a chart archive: one line on stderr, status 1, no window.
 printf 'not an archive' >"$work/junk"
