@@ -14,6 +14,7 @@
 #include "app/Globals.h"
 #include "app/KezApp.h"
 #include "app/KezMessages.h"
+#include "charts/ChartView.h"
 #include "kit/display/headless/HeadlessDisplay.h"
 #include "kit/interface/Window.h"
 #include "prefs/Preferences.h"
@@ -133,6 +134,27 @@ protected:
 		driver.join();
 	}
 
+	// The charts of the application's own windows: each is a subscriber of its sampler too.
+	int32 OwnCharts()
+	{
+		int32 charts = 0;
+		std::function<void(BView*)> count = [&](BView* view) {
+			if (dynamic_cast<ChartView*>(view) != nullptr)
+				charts++;
+			for (int32 i = 0; i < view->CountChildren(); i++)
+				count(view->ChildAt(i));
+		};
+		for (int32 i = 0; i < app->CountWindows(); i++) {
+			BWindow* window = app->WindowAt(i);
+			if (window == nullptr || !window->Lock())
+				continue;
+			for (int32 j = 0; j < window->CountChildren(); j++)
+				count(window->ChildAt(j));
+			window->Unlock();
+		}
+		return charts;
+	}
+
 	TempDir folder;
 	ScopedEnv config;
 	char cwd[4096] = {};
@@ -154,18 +176,20 @@ TEST_F(KezAppTest, SubscriptionsAreAnsweredAndKeepOneEntryPerTarget)
 	}
 	ASSERT_TRUE(WaitUntil([&] { return !gone.IsValid(); }));
 	RunWith([&] {
+		const int32 charts = OwnCharts();
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &subscriber)), kDone);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &subscriber)), kDone) << "a duplicate";
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 1);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts + 1);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, nullptr)), kFailed);
 		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, nullptr)), kFailed);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &gone)), kFailed) << "a gone target";
 
 		BMessenger unknown = other.Messenger();
 		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, &unknown)), kDone);
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 1);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts + 1);
 		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, &subscriber)), kDone);
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 0);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts);
 	});
 }
 
@@ -299,7 +323,8 @@ TEST_F(KezAppTest, SubscriptionsBeforeTheSamplerExistsAreAnsweredOnceItDoes)
 	const size_t total = KezApp::kMaxEarlySubscriptions + 3;
 	RunWith([&] {
 		ASSERT_TRUE(replies.WaitForReplies(total));
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 1) << "the requests were taken in order";
+		EXPECT_EQ(app->sysinfo->CountMessengers(), OwnCharts() + 1)
+			<< "the requests were taken in order";
 	});
 	std::vector<uint32> whats = replies.Whats();
 	ASSERT_EQ(whats.size(), total);
