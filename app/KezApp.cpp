@@ -336,6 +336,8 @@ void KezApp::CleanUp()
 	ArchiveAndQuit(mainWindowMessenger, &mainWindowArchive);
 	mainWindow = nullptr;
 	mainWindowMessenger = BMessenger();
+	// Any other window of this process goes too, before the sampler does.
+	QuitWindows();
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
 	delete sysinfo;
 	sysinfo = nullptr;

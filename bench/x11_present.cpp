@@ -51,8 +51,13 @@ void PresentFrames(benchmark::State& state, BRect rect, int frames)
 	uint32 colour = 0;
 	for (auto _ : state) {
 		for (int i = 0; i < frames; i++) {
-			// A new colour each time, so every send carries changed pixels.
-			gPixels[size_t(rect.top) * kWidth + size_t(rect.left)] = 0xff000000 | colour++;
+			// A new colour each time over the whole rectangle: the backend sends only pixels
+			// that changed, and every one of these did.
+			colour++;
+			for (int32 y = int32(rect.top); y <= int32(rect.bottom); y++) {
+				for (int32 x = int32(rect.left); x <= int32(rect.right); x++)
+					gPixels[size_t(y) * kWidth + size_t(x)] = 0xff000000 | colour;
+			}
 			gDisplay->Present(gWindow, buffer, &rect, 1);
 		}
 		gDisplay->Sync();

@@ -183,6 +183,7 @@ void ChartView::RefreshChart(const Sysinfo* sysinfo, const SysinfoNode* node)
 		if (Crosses(currentX, top, titleRect))
 			DrawTitle(true);
 	}
-	Sync();
+	// Sent on its way without waiting for the screen: the looper is locked.
+	Flush();
 	bitmap->Unlock();
 }

@@ -57,7 +57,8 @@ void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 		DrawValue(false);   // the gauge was just painted under it
 	}
 	DrawTitle(false);
-	Sync();
+	// Sent on its way without waiting for the screen: the looper is locked.
+	Flush();
 }
 
 void ChartView::DrawGauge(BRect update)

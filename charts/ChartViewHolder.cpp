@@ -7,6 +7,7 @@
 
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
+#include "charts/ChartViewLock.h"
 #include "kit/interface/MenuItem.h"
 #include "kit/interface/PopUpMenu.h"
 #include "kit/interface/Window.h"
@@ -15,31 +16,6 @@ namespace {
 
 constexpr BRect kDefaultFrame(0, 0, 100, 100);
 constexpr int32 kDefaultCharts = 3;
-
-// Holds the holder's window lock for a scope while it is in a window. False when the window
-// is going away and the lock cannot be had: the holder's tree must then not be touched.
-class HolderLock {
-public:
-	explicit HolderLock(BView* view) : fView(view)
-	{
-		fLocked = view->Looper() != nullptr && view->LockLooper();
-		fMayWork = fLocked || view->Looper() == nullptr;
-	}
-	~HolderLock()
-	{
-		if (fLocked)
-			fView->UnlockLooper();
-	}
-	HolderLock(const HolderLock&) = delete;
-	HolderLock& operator=(const HolderLock&) = delete;
-
-	explicit operator bool() const { return fMayWork; }
-
-private:
-	BView* fView;
-	bool fLocked = false;
-	bool fMayWork = false;
-};
 
 }  // namespace
 
@@ -70,7 +46,7 @@ ChartViewHolder::ChartViewHolder(BMessage* archive)
 ChartViewHolder::~ChartViewHolder()
 {
 	// Without the lock (a window quitting in another thread) the charts still go.
-	HolderLock lock(this);
+	AttachedLock lock(this);
 	for (int32 i = 0; i < charts.CountItems(); i++) {
 		auto* chart = static_cast<ChartView*>(charts.ItemAtFast(i));
 		chart->RemoveSelf();
@@ -93,7 +69,7 @@ ChartView* ChartViewHolder::ChartAt(int32 index) const
 
 void ChartViewHolder::AddChartView(ChartView* chart)
 {
-	HolderLock lock(this);
+	AttachedLock lock(this);
 	if (chart == nullptr || !lock)
 		return;
 	charts.AddItem(chart);
@@ -103,11 +79,15 @@ void ChartViewHolder::AddChartView(ChartView* chart)
 
 void ChartViewHolder::RemoveChartView(ChartView* chart)
 {
-	HolderLock lock(this);
+	AttachedLock lock(this);
 	if (!lock || !charts.RemoveItem(chart))
 		return;
 	RemoveChild(chart);   // the caller's from here on
 	chart->SetOwner(nullptr);
+	// Subscribed with the holder, it leaves the sampler with it: a chart out of every window
+	// would only be a subscriber that nobody sees.
+	if (Window() != nullptr)
+		chart->Connect(false, true);
 	Rerender();
 }
 
@@ -127,7 +107,7 @@ void ChartViewHolder::Rerender()
 	const int32 count = charts.CountItems();
 	if (count == 0)
 		return;
-	HolderLock lock(this);
+	AttachedLock lock(this);
 	if (!lock)
 		return;
 	const BRect bounds = Bounds();

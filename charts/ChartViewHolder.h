@@ -56,7 +56,8 @@ public:
 
 	// Takes ownership of `chart` and appends it; the caller lays out (Rerender).
 	void AddChartView(ChartView* chart);
-	// Hands `chart` back to the caller and lays out the others. A chart not held is ignored.
+	// Hands `chart` back to the caller, unsubscribed, and lays out the others. A chart not
+	// held is ignored.
 	void RemoveChartView(ChartView* chart);
 	// Stacks the charts: each takes ceil(H / n) rows of the holder, the last what is left.
 	void Rerender();

@@ -1,36 +1,42 @@
-// ChartView::SetterLock: what every public setter of a chart holds for all of its work.
-// Settings windows call setters from their own threads, so an attached chart is changed only
-// with its looper locked; when the lock cannot be had (the looper is quitting, the chart is
-// going away) the setter must do nothing at all. A chart in no looper yet (being built,
-// restored, or in a test) has no other thread to fear and is changed unlocked.
+// The lock that every public setter of a chart, and the holder's calls that change its
+// charts, hold for all of their work. Settings windows call setters from their own threads,
+// so an attached chart (or holder) is changed only with its looper locked; when the lock
+// cannot be had (the looper is quitting, the view is going away) the caller must do nothing
+// at all. A view in no looper yet (being built, restored, or in a test) has no other thread
+// to fear and is changed unlocked.
 #pragma once
 
 #include "charts/ChartView.h"
 
-class ChartView::SetterLock {
+class AttachedLock {
 public:
-	explicit SetterLock(ChartView* chart) : fChart(chart)
+	explicit AttachedLock(BHandler* handler) : fHandler(handler)
 	{
-		if (chart->Looper() == nullptr) {
+		if (handler->Looper() == nullptr) {
 			fMayWork = true;
 			return;
 		}
-		fLocked = chart->LockLooper();
+		fLocked = handler->LockLooper();
 		fMayWork = fLocked;
 	}
-	~SetterLock()
+	~AttachedLock()
 	{
 		if (fLocked)
-			fChart->UnlockLooper();
+			fHandler->UnlockLooper();
 	}
-	SetterLock(const SetterLock&) = delete;
-	SetterLock& operator=(const SetterLock&) = delete;
+	AttachedLock(const AttachedLock&) = delete;
+	AttachedLock& operator=(const AttachedLock&) = delete;
 
-	// False: the setter returns at once.
+	// False: the caller returns at once.
 	explicit operator bool() const { return fMayWork; }
 
 private:
-	ChartView* fChart;
+	BHandler* fHandler;
 	bool fLocked = false;
 	bool fMayWork = false;
+};
+
+class ChartView::SetterLock : public AttachedLock {
+public:
+	explicit SetterLock(ChartView* chart) : AttachedLock(chart) {}
 };

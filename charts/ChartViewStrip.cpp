@@ -123,7 +123,8 @@ void ChartView::Draw(BRect update)
 	}
 	if (showBorder)
 		DrawBorder();
-	Sync();
+	// No Sync: it would wait for the screen with the looper locked. The window presents when
+	// its last lock goes, and an update only once every view has drawn.
 	UnlockLooper();
 }
 

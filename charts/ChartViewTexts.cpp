@@ -184,9 +184,10 @@ void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& f
 		SetHighColor(color);
 		// The glyphs' edges blend from the text colour toward this one.
 		SetLowColor(aaColor);
-		DrawString(text, where);
-		rect.Set(where.x, where.y - height.ascent, where.x + font.StringWidth(text),
-			where.y + height.descent);
+		MovePenTo(where);
+		DrawString(text);
+		// The pen stops where the text ends: its width without laying it out a second time.
+		rect.Set(where.x, where.y - height.ascent, PenLocation().x, where.y + height.descent);
 	}
 	// Hidden, the rectangle stays as it was: the callers reset it.
 	UnlockLooper();

@@ -68,13 +68,18 @@ public:
 	int32 CountWindows() const;
 	BWindow* WindowAt(int32 index) const;
 
+protected:
+	// Quits every window still open, each in its own thread; the application thread gives
+	// up its lock meanwhile. The loop does this when it ends; an application whose windows
+	// use what it is about to destroy calls it first.
+	void QuitWindows();
+
 private:
 	void Init(const char* signature, uint32 launchFlags);
 	void PostSystemMessage(uint32 what);
 	void PostArgv();
 	void DispatchArgv(BMessage* message);
 	void PulseNow();
-	void QuitWindows();
 
 	std::string fSignature;
 	status_t fInitStatus = B_OK;

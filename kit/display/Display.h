@@ -128,6 +128,14 @@ public:
 	virtual void DragEnded(const DragPosition& position, bool dropped) = 0;
 };
 
+// What a backend has sent to the screen so far: the rectangles of pixels and their bytes (four
+// a pixel, whether they travel on the connection or through shared memory). For benchmarks;
+// a backend that does not count reports zeros.
+struct DisplayTraffic {
+	uint64 rects = 0;
+	uint64 pixelBytes = 0;
+};
+
 class Display {
 public:
 	virtual ~Display() = default;
@@ -159,11 +167,14 @@ public:
 
 	// Copies `count` rectangles (window content coordinates, inclusive edges) of `pixels`,
 	// the window's backing buffer, to the screen. The backend copies what it needs before
-	// returning and keeps no pointer into `pixels`; only these rectangles are sent.
+	// returning and keeps no pointer into `pixels`; nothing outside these rectangles is sent
+	// (and a backend may leave out what the screen shows already).
 	virtual void Present(DisplayWindowId id, const PixelBuffer& pixels, const BRect* rects,
 		int32 count) = 0;
 	// Returns once everything presented so far has reached the screen.
 	virtual void Sync() = 0;
+	// Counted from the backend's start; Sync first to include everything presented.
+	virtual DisplayTraffic Traffic() const { return {}; }
 
 	virtual status_t GetMouse(BPoint* screenWhere, uint32* buttons) = 0;
 	virtual void Beep() = 0;

@@ -14,6 +14,7 @@
 #include "app/Globals.h"
 #include "app/KezApp.h"
 #include "app/KezMessages.h"
+#include "charts/ChartView.h"
 #include "kit/display/headless/HeadlessDisplay.h"
 #include "kit/interface/TabView.h"
 #include "kit/interface/Window.h"
@@ -83,7 +84,29 @@ private:
 	RecordingLooper* looper;
 };
 
-class KezAppTest : public KezAppFixture {};
+class KezAppTest : public KezAppFixture {
+protected:
+	// The charts of the application's own windows: each is a subscriber of its sampler too.
+	int32 OwnCharts()
+	{
+		int32 charts = 0;
+		std::function<void(BView*)> count = [&](BView* view) {
+			if (dynamic_cast<ChartView*>(view) != nullptr)
+				charts++;
+			for (int32 i = 0; i < view->CountChildren(); i++)
+				count(view->ChildAt(i));
+		};
+		for (int32 i = 0; i < app->CountWindows(); i++) {
+			BWindow* window = app->WindowAt(i);
+			if (window == nullptr || !window->Lock())
+				continue;
+			for (int32 j = 0; j < window->CountChildren(); j++)
+				count(window->ChildAt(j));
+			window->Unlock();
+		}
+		return charts;
+	}
+};
 
 }  // namespace
 
@@ -98,18 +121,20 @@ TEST_F(KezAppTest, SubscriptionsAreAnsweredAndKeepOneEntryPerTarget)
 	}
 	ASSERT_TRUE(WaitUntil([&] { return !gone.IsValid(); }));
 	RunWith([&] {
+		const int32 charts = OwnCharts();
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &subscriber)), kDone);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &subscriber)), kDone) << "a duplicate";
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 1);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts + 1);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, nullptr)), kFailed);
 		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, nullptr)), kFailed);
 		EXPECT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &gone)), kFailed) << "a gone target";
 
 		BMessenger unknown = other.Messenger();
 		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, &unknown)), kDone);
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 1);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts + 1);
 		EXPECT_EQ(Ask(Subscription(MSG_REMOVE_MESSENGER, &subscriber)), kDone);
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 0);
+		EXPECT_EQ(app->sysinfo->CountMessengers(), charts);
 	});
 }
 
@@ -253,7 +278,8 @@ TEST_F(KezAppTest, SubscriptionsBeforeTheSamplerExistsAreAnsweredOnceItDoes)
 	const size_t total = KezApp::kMaxEarlySubscriptions + 3;
 	RunWith([&] {
 		ASSERT_TRUE(replies.WaitForReplies(total));
-		EXPECT_EQ(app->sysinfo->CountMessengers(), 1) << "the requests were taken in order";
+		EXPECT_EQ(app->sysinfo->CountMessengers(), OwnCharts() + 1)
+			<< "the requests were taken in order";
 	});
 	std::vector<uint32> whats = replies.Whats();
 	ASSERT_EQ(whats.size(), total);
@@ -392,4 +418,27 @@ TEST_F(KezAppTest, AGoneNoticeClearsOnlyThePointerThatStillNamesThatWindow)
 		EXPECT_EQ(app->mainWindow, current) << "an older window of the same owner";
 		EXPECT_TRUE(app->mainWindowMessenger.IsValid());
 	});
+}
+
+TEST_F(KezAppTest, TheQuitClosesTheWindowsWhileTheSamplerStillExists)
+{
+	// A window that notes, as it goes, whether the sampler its charts would read is still
+	// there.
+	class Probe : public BWindow {
+	public:
+		Probe(KezApp* app, std::atomic<int>* found)
+			: BWindow(BRect(10, 10, 99, 99), "probe", B_TITLED_WINDOW, 0), fApp(app),
+			  fFound(found) {}
+		~Probe() override { *fFound = fApp->sysinfo != nullptr ? 1 : 0; }
+
+	private:
+		KezApp* fApp;
+		std::atomic<int>* fFound;
+	};
+	std::atomic<int> samplerThere{-1};
+	RunWith([&] {
+		auto* probe = new Probe(app.get(), &samplerThere);   // quits with the application
+		probe->Show();
+	});
+	EXPECT_EQ(samplerThere, 1);
 }

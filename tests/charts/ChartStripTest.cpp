@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -589,6 +590,63 @@ TEST_F(ChartStripTest, ChartsWithoutRoomOrImageDrawNothing)
 	chart->SetShowBorder(false);
 	RefreshWith(14);
 	EXPECT_EQ(Height(0), 15);
+}
+
+// A headless display that counts how often something waited for the screen.
+class CountingDisplay : public kit::HeadlessDisplay {
+public:
+	CountingDisplay() : HeadlessDisplay(800, 600) {}
+	void Sync() override
+	{
+		syncs++;
+		HeadlessDisplay::Sync();
+	}
+	std::atomic<int> syncs = 0;
+};
+
+TEST(ChartScreenWaitTest, RefreshesAndRepaintsNeverWaitForTheScreen)
+{
+	auto owned = std::make_unique<CountingDisplay>();
+	CountingDisplay* display = owned.get();
+	kit::Display::SetDefault(std::move(owned));
+	auto* window = new BWindow(BRect(0, 0, 199, 99), "waits", B_TITLED_WINDOW, 0);
+	auto* strip = new ChartView();
+	auto* gauge = new ChartView();
+	gauge->MoveTo(0, 50);
+	gauge->SetMode(ChartView::MODE_GAUGE);
+	for (ChartView* chart : {strip, gauge}) {
+		BMessage source = Source(VPT_ALLOCATED_SEMS);
+		chart->AddValueProvider(&source, -1);
+		window->AddChild(chart);
+	}
+	window->Show();
+	BMessage settled;
+	BMessenger(window).SendMessage('stl_', &settled);
+	display->syncs = 0;
+
+	// With the looper locked, as while a sample is handled: a wait here would hold up the
+	// window for as long as the screen takes.
+	Sample sample;
+	bigtime_t now = system_time();
+	ASSERT_TRUE(window->Lock());
+	for (int32 i = 0; i < 3; i++) {
+		sample.Set(i * 5);
+		now += 30000;
+		strip->Refresh(sample.sysinfo.get(), sample.node.get(), now);
+		gauge->Refresh(sample.sysinfo.get(), sample.node.get(), now);
+	}
+	strip->Draw();
+	gauge->Draw();
+	window->Unlock();
+	EXPECT_EQ(display->syncs, 0);
+	// What was drawn still reached the screen: the window presented it as the lock went.
+	rgb_color shown = display->ColorAt(window->DisplayWindow(), 2, 30);
+	rgb_color column = strip->ChartColor(0);
+	EXPECT_TRUE(shown.red == column.red && shown.green == column.green && shown.blue == column.blue);
+
+	window->Lock();
+	window->Quit();
+	kit::Display::SetDefault(nullptr);
 }
 
 }  // namespace

@@ -8,11 +8,17 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
+#include "app/Globals.h"
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
+#include "kit/app/Application.h"
 #include "prefs/Preferences.h"
 #include "tests/kit/interface/MenuFixture.h"
 #include "tests/support/ScopedEnv.h"
@@ -139,9 +145,13 @@ TEST_F(ChartViewHolderTest, ChartsAreStackedOverTheWholeWidth)
 		ASSERT_EQ(frames.size(), size_t(c.count));
 		for (const Row& row : c.rows)
 			EXPECT_EQ(frames[size_t(row.index)], BRect(0, row.top, 376, row.bottom)) << row.index;
-		for (const BRect& frame : frames) {
-			EXPECT_GE(frame.Height(), 0);
-			EXPECT_LE(frame.bottom, c.bottom);
+		// The frames the layout asks for, not only what the charts made of them (a chart
+		// turns a negative height into 0 by itself).
+		for (int32 i = 0; i < c.count; i++) {
+			BRect planned = ChartViewHolder::ChartFrame(i, c.count, BRect(0, 0, 376, c.bottom));
+			EXPECT_GE(planned.Height(), 0) << i;
+			EXPECT_LE(planned.bottom, c.bottom) << i;
+			EXPECT_EQ(planned, frames[size_t(i)]) << i;
 		}
 	}
 
@@ -365,6 +375,129 @@ TEST_F(ChartViewHolderTest, PauseReachesEveryChartAndTheHolderDeletesItsCharts)
 	delete holder;
 	window->Unlock();
 	EXPECT_EQ(deleted, 3);
+}
+
+// Kez as the holder's charts see it: it keeps the messengers that subscribe.
+class SubscriberCount : public BApplication {
+public:
+	SubscriberCount() : BApplication(signature) {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != MSG_ADD_MESSENGER && message->what != MSG_REMOVE_MESSENGER) {
+			BApplication::MessageReceived(message);
+			return;
+		}
+		BMessenger subscriber;
+		message->FindMessenger("Messenger", &subscriber);
+		std::lock_guard<std::mutex> guard(fMutex);
+		if (message->what == MSG_ADD_MESSENGER)
+			fSubscribers.insert(subscriber);
+		else
+			fSubscribers.erase(subscriber);
+	}
+
+	std::set<BMessenger> Subscribers()
+	{
+		std::lock_guard<std::mutex> guard(fMutex);
+		return fSubscribers;
+	}
+
+private:
+	std::mutex fMutex;
+	std::set<BMessenger> fSubscribers;   // guarded by fMutex
+};
+
+class ChartViewHolderSubscriptionTest : public ::testing::Test {
+protected:
+	ChartViewHolderSubscriptionTest()
+		:
+		runtime("XDG_RUNTIME_DIR", Folder("run").c_str()),
+		data("XDG_DATA_HOME", Folder("data").c_str())
+	{
+	}
+
+	void SetUp() override
+	{
+		kit::Display::SetDefault(std::make_unique<kit::HeadlessDisplay>(800, 600));
+		kez = std::make_unique<SubscriberCount>();
+		ASSERT_EQ(kez->InitCheck(), B_OK);
+	}
+
+	void TearDown() override
+	{
+		kez.reset();
+		kit::Display::SetDefault(nullptr);
+	}
+
+	std::string Folder(const char* name)
+	{
+		std::string path = temp.Child(name);
+		mkdir(path.c_str(), 0700);
+		return path;
+	}
+
+	// The messengers of the holder's charts in `window`.
+	static std::set<BMessenger> ChartsOf(ChartViewHolder* holder, BWindow* window)
+	{
+		std::set<BMessenger> messengers;
+		for (int32 i = 0; i < holder->CountCharts(); i++)
+			messengers.insert(BMessenger(holder->ChartAt(i), window));
+		return messengers;
+	}
+
+	bool WaitForSubscribers(const std::set<BMessenger>& expected)
+	{
+		return kit::test::WaitUntil([&] { return kez->Subscribers() == expected; });
+	}
+
+	TempDir temp;
+	ScopedEnv runtime;
+	ScopedEnv data;
+	std::unique_ptr<SubscriberCount> kez;
+};
+
+TEST_F(ChartViewHolderSubscriptionTest, ChartsSubscribeAndUnsubscribeWithTheHolder)
+{
+	std::thread script([&] {
+		auto* holder = new ChartViewHolder(BRect(0, 0, 199, 99));
+		auto* window = new BWindow(BRect(0, 0, 199, 99), "holder", B_TITLED_WINDOW, 0);
+		window->AddChild(holder);   // owned by the window
+		window->Show();
+		ASSERT_TRUE(window->Lock());
+		const std::set<BMessenger> charts = ChartsOf(holder, window);
+		window->Unlock();
+		EXPECT_EQ(charts.size(), 3u);
+		EXPECT_TRUE(WaitForSubscribers(charts));
+
+		// Taken out of the window (another page of the main window shown), then back.
+		ASSERT_TRUE(window->Lock());
+		window->RemoveChild(holder);
+		window->Unlock();
+		EXPECT_TRUE(WaitForSubscribers({}));
+		ASSERT_TRUE(window->Lock());
+		window->AddChild(holder);
+		window->Unlock();
+		EXPECT_TRUE(WaitForSubscribers(charts));
+
+		// A chart taken from the holder leaves the sampler; the rest stay.
+		ASSERT_TRUE(window->Lock());
+		std::unique_ptr<ChartView> removed(holder->ChartAt(1));
+		std::set<BMessenger> rest = charts;
+		rest.erase(BMessenger(removed.get(), window));
+		holder->RemoveChartView(removed.get());
+		window->Unlock();
+		EXPECT_TRUE(WaitForSubscribers(rest));
+		removed.reset();
+
+		// The window goes with its holder: nobody is left.
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+		EXPECT_TRUE(WaitForSubscribers({}));
+		be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+	});
+	kez->Run();
+	script.join();
 }
 
 }  // namespace

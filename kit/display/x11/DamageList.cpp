@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace kit {
@@ -27,6 +28,24 @@ PixelRect PixelRectFrom(BRect rect, int32 width, int32 height)
 	return {int32(left), int32(top), int32(right - left) + 1, int32(bottom - top) + 1};
 }
 
+namespace {
+
+int64 Area(const PixelRect& rect)
+{
+	return int64(rect.width) * rect.height;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b)
+{
+	int32 left = std::min(a.x, b.x);
+	int32 top = std::min(a.y, b.y);
+	int32 right = std::max(a.x + a.width, b.x + b.width);
+	int32 bottom = std::max(a.y + a.height, b.y + b.height);
+	return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
 void DamageList::Add(const PixelRect& rect)
 {
 	if (rect.IsEmpty())
@@ -39,15 +58,23 @@ void DamageList::Add(const PixelRect& rect)
 	fRects.push_back(rect);
 	if (fRects.size() <= kMaxRects)
 		return;
-	int32 left = fRects[0].x, top = fRects[0].y;
-	int32 right = left + fRects[0].width, bottom = top + fRects[0].height;
-	for (const PixelRect& known : fRects) {
-		left = std::min(left, known.x);
-		top = std::min(top, known.y);
-		right = std::max(right, known.x + known.width);
-		bottom = std::max(bottom, known.y + known.height);
+	// One too many: the two whose box adds the fewest pixels become that box, so that damage
+	// far apart (a column here, a text there) never turns into all that lies between.
+	size_t first = 0, second = 1;
+	int64 cheapest = INT64_MAX;
+	for (size_t i = 0; i < fRects.size(); i++) {
+		for (size_t j = i + 1; j < fRects.size(); j++) {
+			int64 added = Area(Union(fRects[i], fRects[j])) - Area(fRects[i]) - Area(fRects[j]);
+			if (added < cheapest) {
+				cheapest = added;
+				first = i;
+				second = j;
+			}
+		}
 	}
-	fRects.assign(1, PixelRect{left, top, right - left, bottom - top});
+	PixelRect joined = Union(fRects[first], fRects[second]);
+	std::erase_if(fRects, [&](const PixelRect& known) { return joined.Contains(known); });
+	fRects.push_back(joined);
 }
 
 std::vector<PixelRect> DamageList::Take()

@@ -28,8 +28,8 @@ PixelRect PixelRectFrom(BRect rect, int32 width, int32 height);
 
 class DamageList {
 public:
-	// Beyond this many rectangles the list becomes their bounding box: sending a few extra
-	// pixels is cheaper than many small requests.
+	// Beyond this many rectangles the two closest are joined into their bounding box: sending
+	// a few extra pixels is cheaper than many small requests.
 	static constexpr size_t kMaxRects = 16;
 
 	// Adds `rect` (ignored when empty or inside one already listed).

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <future>
 
+#include "kit/display/x11/ChangedPixels.h"
 #include "kit/display/x11/X11Drag.h"
 #include "kit/display/x11/X11Keys.h"
 #include "kit/display/x11/X11Open.h"
@@ -197,7 +198,8 @@ void X11Display::Present(DisplayWindowId id, const PixelBuffer& buffer, const BR
 	int32 count)
 {
 	if (buffer.bits == nullptr || buffer.width <= 0 || buffer.height <= 0
-		|| buffer.bytesPerRow < buffer.width * 4 || rects == nullptr || count <= 0)
+		|| buffer.bytesPerRow < buffer.width * 4 || buffer.bytesPerRow % 4 != 0
+		|| rects == nullptr || count <= 0)
 		return;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
@@ -206,24 +208,23 @@ void X11Display::Present(DisplayWindowId id, const PixelBuffer& buffer, const BR
 			return;
 		WindowPixels& window = found->second;
 		if (window.width != buffer.width || window.height != buffer.height) {
-			// A new size: what was presented before no longer lines up, so start clean.
+			// A new size: what was presented before no longer lines up, so start clean, and
+			// send all of it once: from here on the copy is what the server shows, or will
+			// once the damage is sent, and only what differs from it needs to travel.
 			window.pixels.assign(size_t(buffer.width) * buffer.height, 0xffd8d8d8u);
 			window.width = buffer.width;
 			window.height = buffer.height;
 			window.damage = DamageList();
+			window.damage.Add({0, 0, buffer.width, buffer.height});
 		}
-		const char* source = reinterpret_cast<const char*>(buffer.bits);
+		std::vector<PixelRect> changed;
 		for (int32 i = 0; i < count; i++) {
 			PixelRect rect = PixelRectFrom(rects[i], buffer.width, buffer.height);
-			if (rect.IsEmpty())
-				continue;
-			for (int32 y = rect.y; y < rect.y + rect.height; y++) {
-				memcpy(&window.pixels[size_t(y) * window.width + rect.x],
-					source + size_t(y) * buffer.bytesPerRow + size_t(rect.x) * 4,
-					size_t(rect.width) * 4);
-			}
-			window.damage.Add(rect);
+			CopyChangedPixels(window.pixels.data(), window.width, buffer.bits,
+				buffer.bytesPerRow / 4, rect, &changed);
 		}
+		for (const PixelRect& rect : changed)
+			window.damage.Add(rect);
 		if (window.damage.IsEmpty())
 			return;
 		fDirty.insert(id);

@@ -1,7 +1,8 @@
 // X11Display: the display seam on an X server. A display thread owns the connection: every
 // Xlib call happens there. Callers on other threads queue commands and wake it through a
-// pipe; Present copies pixels into the backend's own image memory under the lock and leaves
-// sending the damaged rectangles to the display thread. Exposes are served from that memory.
+// pipe; Present copies pixels into the backend's own image memory under the lock, notes what
+// of them differs from what was there, and leaves sending that to the display thread.
+// Exposes are served from that memory.
 //
 // Files: X11Display.cpp (the calls of the seam), X11DisplayLoop.cpp (the thread and its poll
 // loop), X11Events.cpp (the event dispatch table), X11Present.cpp (image memory and damage),
@@ -64,6 +65,7 @@ public:
 	void Present(DisplayWindowId id, const PixelBuffer& pixels, const BRect* rects,
 		int32 count) override;
 	void Sync() override;
+	DisplayTraffic Traffic() const override;
 
 	status_t GetMouse(BPoint* screenWhere, uint32* buttons) override;
 	void Beep() override;
@@ -156,6 +158,7 @@ private:
 	BRect fScreenFrame;                                   // guarded by fLock
 	rgb_color fDesktopColor{51, 102, 152, 255};           // guarded by fLock
 	bool fStopping = false;                               // guarded by fLock
+	DisplayTraffic fTraffic;                              // guarded by fLock
 
 	// Display thread only.
 	std::thread fThread;

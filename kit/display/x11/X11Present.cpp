@@ -79,7 +79,9 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 		for (const PixelRect& rect : rects) {
 			image->Write(rect.x, rect.y, rect.width, rect.height,
 				&pixels.pixels[size_t(rect.y) * width + rect.x], width * 4);
+			fTraffic.pixelBytes += uint64(rect.width) * uint64(rect.height) * 4;
 		}
+		fTraffic.rects += rects.size();
 	}
 	for (size_t i = 0; i < rects.size(); i++) {
 		const PixelRect& rect = rects[i];
@@ -151,6 +153,12 @@ void X11Display::FillOutsideImage(X11Window& window, const PixelRect& exposed)
 		XFillRectangle(display, window.Xid(), fGC, exposed.x, top, unsigned(exposed.width),
 			unsigned(bottom - top));
 	}
+}
+
+DisplayTraffic X11Display::Traffic() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fTraffic;
 }
 
 void X11Display::SyncAll()

@@ -1,6 +1,8 @@
 #include "kit/display/x11/DamageList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,16 +47,28 @@ TEST(DamageListTest, KeepsOnlyRectanglesNotCoveredByOthers)
 	EXPECT_TRUE(damage.IsEmpty());
 }
 
-TEST(DamageListTest, TooManyRectanglesBecomeTheirBoundingBox)
+TEST(DamageListTest, OneRectangleTooManyJoinsTheClosestTwo)
 {
 	DamageList damage;
+	// Sixteen dots in a row ten pixels apart, then one far below the fourth.
 	for (int32 i = 0; i < int32(DamageList::kMaxRects); i++)
 		damage.Add({i * 10, 5, 1, 1});
 	EXPECT_EQ(damage.Rects().size(), DamageList::kMaxRects);
-	damage.Add({3, 100, 2, 2});
-	ASSERT_EQ(damage.Rects().size(), 1u);
-	EXPECT_EQ(damage.Rects()[0],
-		(PixelRect{0, 5, int32(DamageList::kMaxRects - 1) * 10 + 1, 97}));
+	damage.Add({30, 100, 1, 1});
+	std::vector<PixelRect> rects = damage.Rects();
+	ASSERT_EQ(rects.size(), DamageList::kMaxRects);
+	// Joining two neighbours in the row adds 9 pixels, joining the dot below to any other
+	// far more: two neighbours become one box and the dot below stays alone.
+	int32 joined = 0;
+	for (const PixelRect& rect : rects) {
+		if (rect.width == 11 && rect.height == 1 && rect.y == 5)
+			joined++;
+	}
+	EXPECT_EQ(joined, 1);
+	EXPECT_NE(std::find(rects.begin(), rects.end(), PixelRect{30, 100, 1, 1}), rects.end());
+	// Nothing larger than the two joined dots: no box spans the row or reaches the dot below.
+	for (const PixelRect& rect : rects)
+		EXPECT_LE(int64(rect.width) * rect.height, 11) << rect.x << "," << rect.y;
 }
 
 }  // namespace

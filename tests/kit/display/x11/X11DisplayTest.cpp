@@ -212,6 +212,28 @@ TEST_F(X11DisplayTest, OnlyPresentedRectanglesReachTheServer)
 	EXPECT_EQ(PixelOnServer(121, 50), 0x102030u);
 }
 
+TEST_F(X11DisplayTest, OnlyPixelsThatChangedTravel)
+{
+	OpenWindow();
+	// The first present of a size sent the whole window (and the exposes of mapping it
+	// theirs).
+	EXPECT_GE(fDisplay->Traffic().pixelBytes, 200u * 100 * 4);
+	fDisplay->Sync();   // an expose still queued is served now, not in what is measured
+	DisplayTraffic before = fDisplay->Traffic();
+	PresentAll();   // the same pixels again
+	EXPECT_EQ(fDisplay->Traffic().pixelBytes, before.pixelBytes);
+	EXPECT_EQ(fDisplay->Traffic().rects, before.rects);
+	// A 3 x 2 block changes in a presented column band: that block is all that travels.
+	for (int y = 40; y < 42; y++) {
+		for (int x = 10; x < 13; x++)
+			fPixels[size_t(y) * 200 + size_t(x)] = 0xffff0000;
+	}
+	PresentAll();
+	EXPECT_EQ(fDisplay->Traffic().pixelBytes, before.pixelBytes + 3 * 2 * 4);
+	EXPECT_EQ(PixelOnServer(12, 41), 0xff0000u);
+	EXPECT_EQ(PixelOnServer(13, 41), 0x102030u);
+}
+
 TEST_F(X11DisplayTest, ExposesAreServedFromTheImageMemory)
 {
 	OpenWindow();
