@@ -88,6 +88,7 @@ void KezApp::OpenMainWindow()
 	if (!showMainWindow)
 		mainWindow->Minimize(true);
 	mainWindow->Show();
+	mainWindowThread = mainWindow->Thread();
 }
 
 void KezApp::Pulse()
@@ -334,8 +335,10 @@ void KezApp::CleanUp()
 	prefsWindow = nullptr;
 	prefsWindowMessenger = BMessenger();
 	ArchiveAndQuit(mainWindowMessenger, &mainWindowArchive);
+	AwaitThreadEnd(mainWindowThread);
 	mainWindow = nullptr;
 	mainWindowMessenger = BMessenger();
+	mainWindowThread = -1;
 	// Any other window of this process goes too, before the sampler does.
 	QuitWindows();
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
@@ -347,6 +350,17 @@ void KezApp::CleanUp()
 		ReplySubscription(each.request.get(), false);
 	earlySubscriptions.clear();
 	temporaryFiles.RemoveAll();
+}
+
+void KezApp::AwaitThreadEnd(thread_id thread)
+{
+	// Closed by its own button, the window ends in its own thread, which nobody joins; the
+	// process must not take the display away under it.
+	constexpr bigtime_t kPatience = 1000000;
+	const bigtime_t deadline = system_time() + kPatience;
+	thread_info info;
+	while (thread >= 0 && get_thread_info(thread, &info) == B_OK && system_time() < deadline)
+		snooze(1000);
 }
 
 void KezApp::ArchiveAndQuit(const BMessenger& window, BMessage* archive)

@@ -58,6 +58,7 @@ public:
 	PrefsWindow* prefsWindow = nullptr;
 	BMessenger mainWindowMessenger;
 	BMessenger prefsWindowMessenger;
+	thread_id mainWindowThread = -1;   // the main window's looper thread, once shown
 
 	bigtime_t startTime = 0;         // system_time() at construction
 	Sysinfo* sysinfo = nullptr;      // owned; from ReadyToRun to CleanUp
@@ -94,6 +95,9 @@ private:
 	// Archives the window into `archive` (made empty first) and quits it, if it still exists;
 	// returns once its thread has ended.
 	static void ArchiveAndQuit(const BMessenger& window, BMessage* archive);
+	// Returns once `thread` has ended, or after a second: a window that closed itself may
+	// still be tearing its display window down when the application is asked to quit.
+	static void AwaitThreadEnd(thread_id thread);
 	void Subscribe(BMessage* message);
 	void ApplySubscription(BMessage* message, const BMessenger& subscriber);
 	void KeepForLater(BMessage* message, const BMessenger& subscriber);

@@ -11,6 +11,7 @@
 
 #include "app/KezMessages.h"
 #include "kit/display/headless/HeadlessDisplay.h"
+#include "kit/kernel/OS.h"
 #include "kit/interface/View.h"
 #include "tests/windows/WindowTestSupport.h"
 #include "windows/SmartWindow.h"
@@ -43,8 +44,11 @@ protected:
 	{
 		BMessenger messenger(window);
 		window->Show();
+		thread_id thread = window->Thread();
 		messenger.SendMessage(B_QUIT_REQUESTED);
-		ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+		// Its thread, not only its messenger: the window tears its display window down last.
+		thread_info info;
+		ASSERT_TRUE(WaitUntil([&] { return get_thread_info(thread, &info) != B_OK; }));
 	}
 
 	std::vector<std::string> Classes(const BMessage& archive)
