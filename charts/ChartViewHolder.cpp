@@ -17,6 +17,16 @@ namespace {
 constexpr BRect kDefaultFrame(0, 0, 100, 100);
 constexpr int32 kDefaultCharts = 3;
 
+// A restored size, within what the main window can give its Charts page (its size limits
+// stop at 4000): the charts' images are made at once for it, so a damaged "Rect" must not ask
+// for a gigabyte of them.
+float RestoredSide(float side)
+{
+	if (!(side >= 0))
+		return 0;   // also NaN
+	return std::min(side, float(ChartViewHolder::kMaxRestoredSide));
+}
+
 }  // namespace
 
 ChartViewHolder::ChartViewHolder(BRect frame)
@@ -38,7 +48,7 @@ ChartViewHolder::ChartViewHolder(BMessage* archive)
 	BRect rect;
 	if (archive->FindRect("Rect", &rect) != B_OK)
 		rect = kDefaultFrame;
-	ResizeTo(rect.Width(), rect.Height());
+	ResizeTo(RestoredSide(rect.Width()), RestoredSide(rect.Height()));
 	BuildMenu();
 	LoadPrefsFrom(archive);
 }

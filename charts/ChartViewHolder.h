@@ -24,11 +24,13 @@ public:
 	// A settings file may name more charts than this; the rest are not loaded, so that a
 	// damaged file cannot make Kez build charts without end.
 	static constexpr int32 kMaxLoadedCharts = 128;
+	// The largest side a restored holder takes from its archive.
+	static constexpr int32 kMaxRestoredSide = 4096;
 
 	// Three new default charts, laid out over `frame`.
 	explicit ChartViewHolder(BRect frame);
-	// Restored from Archive's message: the size in "Rect" (default 100 x 100) and one chart
-	// per "Chart" item.
+	// Restored from Archive's message: the size in "Rect" (default 100 x 100; at most
+	// kMaxRestoredSide a side) and one chart per "Chart" item.
 	explicit ChartViewHolder(BMessage* archive);
 	// Deletes the charts.
 	~ChartViewHolder() override;

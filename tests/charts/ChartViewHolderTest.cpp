@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/Globals.h"
@@ -288,6 +290,13 @@ TEST_F(ChartViewHolderTest, ArchivesLackingEntriesOrHoldingTooManyChartsGiveASou
 	ChartViewHolder defaults(&empty);
 	EXPECT_EQ(defaults.Bounds(), BRect(0, 0, 100, 100));
 	EXPECT_EQ(defaults.CountCharts(), 0);
+	// A size no window of Kez has is cut to the largest restored side; nonsense is 0.
+	for (auto [rect, bounds] : {std::pair{BRect(0, 0, 16000, 9000), BRect(0, 0, 4096, 4096)},
+			 std::pair{BRect(0, 0, NAN, -5), BRect(0, 0, 0, 0)}}) {
+		BMessage sized;
+		sized.AddRect("Rect", rect);
+		EXPECT_EQ(ChartViewHolder(&sized).Bounds(), bounds);
+	}
 
 	// Whatever a "Chart" item holds, it becomes a chart in its place.
 	BMessage odd;
