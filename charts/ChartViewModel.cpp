@@ -82,6 +82,7 @@ ChartView::ChartView(BMessage* archive) : BView(archive)
 
 void ChartView::initialise()
 {
+	archivedHighColor = HighColor();
 	owner = nullptr;
 	prefsWindow = nullptr;
 	popUpMenu.reset();
@@ -192,6 +193,9 @@ status_t ChartView::Archive(BMessage* into, bool deep) const
 	status_t status = BView::Archive(into, false);
 	if (status != B_OK)
 		return status;
+	// Drawing leaves whatever colour it used last as the view's high colour; the archive keeps
+	// the one the chart was made with, so that saving an unchanged chart writes the same bytes.
+	status |= into->ReplaceColor("_hcolor", archivedHighColor);
 	status |= into->AddString(B_ADD_ON_FIELD, signature);
 	status |= into->AddString(B_CLASS_FIELD, "ChartView");
 	status |= SavePrefsTo(into);

@@ -563,6 +563,37 @@ TEST_F(ChartStripTest, HidingTheBorderExtendsTheFirstSource)
 	EXPECT_EQ(Pixel(4, 29), kBackgroundWord);
 }
 
+// Drawing leaves the view's high colour at whatever it drew with last; saving must not carry
+// that, or every run would write other settings for the same charts.
+TEST_F(ChartStripTest, DrawingLeavesTheArchiveAsItWas)
+{
+	Show(100, 30);
+	chart->SetTitleColor(rgb_color{200, 30, 30, 255});
+	chart->SetValueColor(rgb_color{30, 200, 30, 255});
+	chart->SetShowValue(true);
+	chart->SetShowTitle(true);
+	auto archived = [this] {
+		BMessage archive;
+		EXPECT_TRUE(window->Lock());
+		EXPECT_EQ(chart->Archive(&archive, false), B_OK);
+		window->Unlock();
+		rgb_color high{};
+		EXPECT_EQ(archive.FindColor("_hcolor", &high), B_OK);
+		return high;
+	};
+	rgb_color before = archived();
+	for (int32 value : {14, 20, 3})
+		RefreshWith(value);
+	ASSERT_TRUE(window->Lock());
+	chart->DrawTitle(true);
+	window->Unlock();
+	EXPECT_EQ(archived(), before);
+	ASSERT_TRUE(window->Lock());
+	chart->DrawValue(true);
+	window->Unlock();
+	EXPECT_EQ(archived(), before);
+}
+
 TEST_F(ChartStripTest, ChartsWithoutRoomOrImageDrawNothing)
 {
 	// One row (height 0): no room to rise, nothing drawn.

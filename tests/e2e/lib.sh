@@ -14,16 +14,13 @@ wait_until() {
 	done
 }
 
-# handles_sigterm PID: true once the process catches or blocks SIGTERM (it is ready to quit
-# cleanly instead of dying).
+# handles_sigterm PID: true once the process catches SIGTERM (it is ready to quit cleanly
+# instead of dying). Blocked is not enough: the shell's child blocks it for a moment before it
+# runs the program, which would then die of a signal sent in that moment.
 handles_sigterm() {
-	local pid=$1 mask line
-	for field in SigCgt SigBlk; do
-		line=$(grep "^$field:" "/proc/$pid/status" 2>/dev/null) || return 1
-		mask=$((16#${line##*[[:space:]]}))
-		(( (mask >> 14) & 1 )) && return 0
-	done
-	return 1
+	local pid=$1 line
+	line=$(grep "^SigCgt:" "/proc/$pid/status" 2>/dev/null) || return 1
+	(( ($((16#${line##*[[:space:]]})) >> 14) & 1 ))
 }
 
 fail() {
