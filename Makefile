@@ -6,7 +6,7 @@ RELEASE_BUILD ?= build/release
 BENCH_BUILD ?= build/bench
 JOBS ?= $(shell nproc)
 CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-OPTIMISED = -DCMAKE_BUILD_TYPE=Release -DKEZ_SANITIZE=OFF -DKEZ_FUZZ=OFF
+OPTIMISED = -DCMAKE_BUILD_TYPE=Release
 
 .PHONY: all deps build run test bench clean
 
@@ -16,10 +16,10 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake -S . -B $(BUILD) $(CLANG) -DKEZ_DEVELOPER=ON
 
 $(RELEASE_BUILD)/build.ninja:
-	cmake -S . -B $(RELEASE_BUILD) $(CLANG) $(OPTIMISED)
+	cmake -S . -B $(RELEASE_BUILD) $(CLANG) $(OPTIMISED) -DKEZ_TESTS=ON -DKEZ_WERROR=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,7 +35,7 @@ test: build $(RELEASE_BUILD)/build.ninja
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L unit
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) $(CLANG) $(OPTIMISED) -DKEZ_TESTS=OFF -DKEZ_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) $(CLANG) $(OPTIMISED) -DKEZ_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
 

@@ -28,8 +28,9 @@ using Bytes = std::vector<char>;
 template <typename T>
 void Put(Bytes* out, T value)
 {
-	const char* p = reinterpret_cast<const char*>(&value);
-	out->insert(out->end(), p, p + sizeof(T));
+	size_t at = out->size();
+	out->resize(at + sizeof(T));
+	memcpy(out->data() + at, &value, sizeof(T));
 }
 
 void PutBytes(Bytes* out, const void* data, size_t size)

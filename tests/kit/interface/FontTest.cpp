@@ -302,7 +302,7 @@ TEST(FontTest, ManyThreadsMeasureAndDraw)
 			BFont font;
 			for (int i = 0; i < 60; i++) {
 				font.SetSize(float(8 + (i + t) % 20));
-				font.SetFlags(i % 2 ? B_DISABLE_ANTIALIASING : 0);
+				font.SetFlags(i % 2 ? uint32(B_DISABLE_ANTIALIASING) : 0u);
 				painter.DrawString("CPU 100% Memory", 15, BPoint(1, 30), font);
 			}
 			font.SetSize(15);
