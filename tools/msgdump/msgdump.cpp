@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
+#include "kit/app/CommandLine.h"
 #include "kit/app/Message.h"
 #include "kit/app/MessageFlatten.h"
 #include "kit/app/MessagePrint.h"
@@ -92,19 +95,23 @@ bool Dump(const char* path)
 	return true;
 }
 
+const kit::ProgramInfo kProgram{"msgdump", "FILE...",
+	"Prints Kez's settings files (or any flattened message) as indented trees.",
+	"Exit status 0 when every file was read whole, 1 when one is missing, foreign or damaged.",
+	kKezVersion, 1, -1};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-	if (argc < 2) {
-		std::fprintf(stderr, "usage: msgdump FILE...\n");
-		return 2;
-	}
+	std::vector<std::string> files;
+	if (std::optional<int> status = kit::HandleCommandLine(argc, argv, kProgram, &files))
+		return *status;
 	bool ok = true;
-	for (int i = 1; i < argc; i++) {
-		if (argc > 2)
-			std::printf("%s:\n", argv[i]);
-		ok = Dump(argv[i]) && ok;
+	for (const std::string& file : files) {
+		if (files.size() > 1)
+			std::printf("%s:\n", file.c_str());
+		ok = Dump(file.c_str()) && ok;
 	}
 	return ok ? 0 : 1;
 }
