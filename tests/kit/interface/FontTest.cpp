@@ -113,7 +113,8 @@ TEST(FontTest, FamilyAndStyleByNameCodeAndFace)
 	font.GetFamilyAndStyle(&family, nullptr);
 	EXPECT_EQ(std::strlen(family), 63u);
 	// The cut never ends inside a character: a two-byte one across it goes whole.
-	std::string accented = std::string(62, 'x') + "\xC3\xA9";
+	std::string accented(62, 'x');
+	accented.append("\xC3\xA9");
 	font.SetFamilyAndStyle(accented.c_str(), "Roman");
 	font.GetFamilyAndStyle(&family, nullptr);
 	EXPECT_EQ(std::string(family), std::string(62, 'x'));
