@@ -35,7 +35,7 @@ release: deps $(RELEASE_BUILD)/build.ninja
 
 # Only what it starts.
 run: deps $(RELEASE_BUILD)/build.ninja
-	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target Kez
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target kez
 	@scripts/run.sh $(RELEASE_BUILD)
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]: the users' flavour, stripped.

@@ -27,7 +27,7 @@ bool SyncAndRelease(std::unique_ptr<Preferences>& store, Preferences*& global)
 	return saved;
 }
 
-const kit::ProgramInfo kProgram{"Kez", "",
+const kit::ProgramInfo kProgram{"kez", "",
 	"Kez, a system monitor: processor load, memory and kernel resources as live charts.",
 	"Everything else is set in Kez's windows. The settings are kept in\n"
 	"${XDG_CONFIG_HOME:-~/.config}/x-vnd.ovu-Kez.user and x-vnd.ovu-Kez.common.",

@@ -14,7 +14,7 @@ set(KEZ_SCREENSHOT https://kez.example.org/screenshots/main-window.png)
 # The date of the release named by the version (AppStream wants one per release).
 set(KEZ_RELEASE_DATE 2026-12-19)
 
-set(KEZ_PROGRAMS Kez kezwatch msgdump)
+set(KEZ_PROGRAMS kez kezwatch kezdump)
 install(TARGETS ${KEZ_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET kezshelf)
   install(TARGETS kezshelf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,4 +1,4 @@
-// msgdump FILE...: prints flattened message files (the settings files, the built-in defaults,
+// kezdump FILE...: prints flattened message files (the settings files, the built-in defaults,
 // a saved drag) as indented trees, one line per item, in the form BMessage::PrintToStream
 // uses. A file may hold several messages one after the other; each is printed.
 //
@@ -19,7 +19,7 @@
 
 namespace {
 
-// No file that msgdump can print is larger than a few messages of the largest size.
+// No file that kezdump can print is larger than a few messages of the largest size.
 constexpr size_t kMaxFileSize = size_t(4) * size_t(B_MESSAGE_MAX_FLAT_SIZE);
 
 class File {
@@ -68,11 +68,11 @@ bool Dump(const char* path)
 	std::vector<char> bytes;
 	std::string error;
 	if (!ReadFile(path, &bytes, &error)) {
-		std::fprintf(stderr, "msgdump: %s: %s\n", path, error.c_str());
+		std::fprintf(stderr, "kezdump: %s: %s\n", path, error.c_str());
 		return false;
 	}
 	if (bytes.empty()) {
-		std::fprintf(stderr, "msgdump: %s: empty file\n", path);
+		std::fprintf(stderr, "kezdump: %s: empty file\n", path);
 		return false;
 	}
 	size_t offset = 0;
@@ -82,9 +82,9 @@ bool Dump(const char* path)
 		if (kit::UnflattenMessage(bytes.data() + offset, bytes.size() - offset, &message, &used,
 				&error) != B_OK) {
 			if (offset == 0)
-				std::fprintf(stderr, "msgdump: %s: %s\n", path, error.c_str());
+				std::fprintf(stderr, "kezdump: %s: %s\n", path, error.c_str());
 			else
-				std::fprintf(stderr, "msgdump: %s: at byte %zu: %s\n", path, offset, error.c_str());
+				std::fprintf(stderr, "kezdump: %s: at byte %zu: %s\n", path, offset, error.c_str());
 			return false;
 		}
 		std::string text;
@@ -95,7 +95,7 @@ bool Dump(const char* path)
 	return true;
 }
 
-const kit::ProgramInfo kProgram{"msgdump", "FILE...",
+const kit::ProgramInfo kProgram{"kezdump", "FILE...",
 	"Prints Kez's settings files (or any flattened message) as indented trees.",
 	"Exit status 0 when every file was read whole, 1 when one is missing, foreign or damaged.",
 	kKezVersion, 1, -1};
