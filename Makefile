@@ -1,14 +1,19 @@
 # Kez: the commands a developer needs. Everything installs what it lacks first.
-# Two flavours: the developers' (BUILD: debug, sanitizers, fuzzers) and the users' optimised
-# one (RELEASE_BUILD, and BENCH_BUILD for the benchmarks); `make test` tests both.
+# Two flavours (cmake/KezFlavours.cmake): the developers' in BUILD (clang, sanitizers, -Werror,
+# the tests and fuzzers) and the users' in RELEASE_BUILD (optimised, the system's compiler,
+# what `make run` and `make install` build). `make test` runs every test in the developers'
+# flavour, then builds the Debian package: the users' flavour with g++ and warnings as errors,
+# whose build runs the unit tests once more, optimised.
 BUILD ?= build
 RELEASE_BUILD ?= build/release
 BENCH_BUILD ?= build/bench
+DEB_DIR ?= build/deb
 JOBS ?= $(shell nproc)
-CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-OPTIMISED = -DCMAKE_BUILD_TYPE=Release -DKEZ_SANITIZE=OFF -DKEZ_FUZZ=OFF
+PREFIX ?= /usr/local
+CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build release run install uninstall test deb bench clean
 
 all: build
 
@@ -16,26 +21,49 @@ deps:
 	@scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) $(CLANG) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+	cmake -S . -B $(BUILD) -G Ninja $(CLANG) -DKEZ_DEVELOPER=ON
 
+# Warnings are errors here too: whoever builds through make is a developer.
 $(RELEASE_BUILD)/build.ninja:
-	cmake -S . -B $(RELEASE_BUILD) $(CLANG) $(OPTIMISED)
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DKEZ_WERROR=ON
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@scripts/run.sh $(BUILD)
+release: deps $(RELEASE_BUILD)/build.ninja
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
-# The unit tests also run in the users' flavour: faults the sanitizers hide (or that only
-# optimised code shows) must fail here too.
-test: build $(RELEASE_BUILD)/build.ninja
-	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target unit_tests
+# Only what it starts.
+run: deps $(RELEASE_BUILD)/build.ninja
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target kez
+	@scripts/run.sh $(RELEASE_BUILD)
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]: the users' flavour, stripped.
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)" --strip
+
+# Removes what the last `make install` installed.
+uninstall:
+	@[ -f $(RELEASE_BUILD)/install_manifest.txt ] || { echo "nothing installed from $(RELEASE_BUILD)"; exit 1; }
+	xargs -d '\n' rm -fv < $(RELEASE_BUILD)/install_manifest.txt
+
+test: build
+	$(MAKE) deb
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -L unit
+
+# The Debian package, with the distribution's tools; the files end up in DEB_DIR and lintian
+# checks them. dpkg-buildpackage writes beside the source folder, so they are moved from there.
+deb: deps
+	rm -rf $(DEB_DIR)
+	KEZ_WERROR=ON dpkg-buildpackage -b -us -uc -j$(JOBS)
+	mkdir -p $(DEB_DIR)
+	mv ../kez_$(VERSION)_*.deb ../kez-dbgsym_$(VERSION)_*.deb ../kez_$(VERSION)_*.buildinfo \
+		../kez_$(VERSION)_*.changes $(DEB_DIR)/
+	lintian --fail-on error $(DEB_DIR)/*.changes
+	@ls -l $(DEB_DIR)/*.deb
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) $(CLANG) $(OPTIMISED) -DKEZ_TESTS=OFF -DKEZ_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) -G Ninja $(CLANG) -DCMAKE_BUILD_TYPE=Release -DKEZ_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
 

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/DefaultSettings.h"
 #include "app/Globals.h"
 #include "app/KezApp.h"
 #include "app/VersionCheck.h"
+#include "kit/app/CommandLine.h"
 #include "kit/app/QuitSignals.h"
 #include "kit/display/Display.h"
 #include "prefs/Preferences.h"
@@ -25,10 +27,18 @@ bool SyncAndRelease(std::unique_ptr<Preferences>& store, Preferences*& global)
 	return saved;
 }
 
+const kit::ProgramInfo kProgram{"kez", "",
+	"Kez, a system monitor: processor load, memory and kernel resources as live charts.",
+	"Everything else is set in Kez's windows. The settings are kept in\n"
+	"${XDG_CONFIG_HOME:-~/.config}/x-vnd.ovu-Kez.user and x-vnd.ovu-Kez.common.",
+	kKezVersion, 0, 0};
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+	if (std::optional<int> status = kit::HandleCommandLine(argc, argv, kProgram, nullptr))
+		return *status;
 	// Without a screen there is nothing to show: say so once and leave every file alone.
 	if (kit::Display::Default() == nullptr) {
 		const char* name = getenv("DISPLAY");

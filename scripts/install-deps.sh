@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Kez need, and only
-# those that are missing. Uses sudo when not run as root, and says so.
+# Installs the Debian 12 packages that building, running, testing and packaging Kez need, and
+# only those that are missing. Uses sudo when not run as root, and says so.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build clang libclang-rt-14-dev make pkg-config
+  cmake ninja-build clang libclang-rt-14-dev g++ make pkg-config
+  debhelper dpkg-dev lintian desktop-file-utils appstream man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 attr
   libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core

@@ -11,8 +11,8 @@ settings=${XDG_CONFIG_HOME:-$HOME/.config}
 shot_every=3
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-	echo "run: starting $build/bin/Kez on $DISPLAY (settings in $settings); Ctrl-C quits and saves"
-	exec "$build/bin/Kez"
+	echo "run: starting $build/bin/kez on $DISPLAY (settings in $settings); Ctrl-C quits and saves"
+	exec "$build/bin/kez"
 fi
 
 helpers=()
@@ -50,5 +50,5 @@ helpers+=($!)
 echo "run: no display here; Kez runs on a private Xvfb ($DISPLAY)"
 echo "run: a screenshot is saved to $shot every ${shot_every}s; Ctrl-C quits and saves"
 status=0
-"$build/bin/Kez" || status=$?
+"$build/bin/kez" || status=$?
 exit "$status"

@@ -1,6 +1,6 @@
 // The flattened message format (docs/message-format.md has the byte tables) and the kit's
 // entry points into it beyond BMessage's own Flatten/Unflatten: parsing with a readable reason
-// for a failure (msgdump, logs) and reading the length of a message from its header (stream
+// for a failure (kezdump, logs) and reading the length of a message from its header (stream
 // readers that frame several messages). Little-endian; the host must be little-endian too.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The readable form of a message, shared by BMessage::PrintToStream and the msgdump tool:
+// The readable form of a message, shared by BMessage::PrintToStream and the kezdump tool:
 //
 //     BMessage('pref')
 //       "Version" CSTR "0.3.0"

@@ -17,8 +17,8 @@ BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRo
 
 BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
 {
-	uint32 flags = (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0)
-		| (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0);
+	uint32 flags = (acceptsViews ? uint32(B_BITMAP_ACCEPTS_VIEWS) : 0u)
+		| (needsContiguous ? uint32(B_BITMAP_IS_CONTIGUOUS) : 0u);
 	InitPixels(bounds, flags, space, B_ANY_BYTES_PER_ROW);
 }
 

@@ -290,7 +290,7 @@ status_t get_font_family(int32 index, font_family* name, uint32* flags)
 		return B_BAD_VALUE;
 	CopyName(*name, families[size_t(index)].c_str());
 	if (flags != nullptr)
-		*flags = kit::FontEngine::Default().FamilyIsFixed(*name) ? B_IS_FIXED : 0;
+		*flags = kit::FontEngine::Default().FamilyIsFixed(*name) ? uint32(B_IS_FIXED) : 0u;
 	return B_OK;
 }
 
@@ -310,6 +310,6 @@ status_t get_font_style(const font_family family, int32 index, font_style* name,
 		return B_BAD_VALUE;
 	CopyName(*name, styles[size_t(index)].c_str());
 	if (flags != nullptr)
-		*flags = kit::FontEngine::Default().FamilyIsFixed(family) ? B_IS_FIXED : 0;
+		*flags = kit::FontEngine::Default().FamilyIsFixed(family) ? uint32(B_IS_FIXED) : 0u;
 	return B_OK;
 }

@@ -124,15 +124,14 @@ status_t get_thread_info(thread_id thread, thread_info* info)
 	if (info == nullptr)
 		return B_BAD_VALUE;
 	char letter = 0;
-	char kernelName[B_OS_NAME_LENGTH];
-	if (thread <= 0 || !ReadKernelThread(thread, &letter, kernelName, sizeof(kernelName)))
+	thread_info read{};
+	if (thread <= 0 || !ReadKernelThread(thread, &letter, read.name, sizeof(read.name)))
 		return B_BAD_THREAD_ID;
-	*info = thread_info{};
+	*info = read;
 	info->thread = thread;
 	info->team = getpid();
 	info->state = StateForLetter(letter);
 	info->priority = B_NORMAL_PRIORITY;
-	strncpy(info->name, kernelName, sizeof(info->name) - 1);
 
 	std::shared_ptr<ThreadRecord> record = ThreadRegistry::Default().Find(thread);
 	if (record != nullptr) {

@@ -465,8 +465,9 @@ TEST(ChartViewSettingsTest, HostileSettingsGiveASoundChart)
 		BMessage first, next;
 		chart->SavePrefsTo(&first);
 		restored->SavePrefsTo(&next);
-		if (hostile.stable)
+		if (hostile.stable) {
 			EXPECT_EQ(Layout(first) + Flat(first), Layout(next) + Flat(next));
+		}
 	}
 }
 

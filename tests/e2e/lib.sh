@@ -1,5 +1,10 @@
 # Helpers for the end-to-end scripts: deadlines instead of sleeps, and process readiness.
 
+# The programs' file names, as built and installed.
+kez_program=kez
+kezwatch_program=kezwatch
+kezdump_program=kezdump
+
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails at the deadline.
 wait_until() {
 	local seconds=$1

@@ -17,7 +17,7 @@ alert_window() {
 	[ -n "$alert" ] && xdotool getwindowgeometry "$alert" >/dev/null 2>&1
 }
 
-"$bin/Kez" &
+"$bin/kez" &
 kez=$!
 end_at_exit "$kez"
 wait_until 20 alert_window || fail "no alert appeared"

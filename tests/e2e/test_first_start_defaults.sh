@@ -11,14 +11,14 @@ use_private_folders
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
 mkdir "$work/app"
-cp "$bin/Kez" "$work/app/Kez"
+cp "$bin/kez" "$work/app/Kez"
 
 "$work/app/Kez" &
 pid=$!
 stop_kez_with_sigterm "$pid"
 pid=
 [ -f "$user" ] || fail "no user settings file"
-"$bin/msgdump" "$user" > "$work/user.txt" || fail "msgdump cannot read the user settings"
+"$bin/kezdump" "$user" > "$work/user.txt" || fail "kezdump cannot read the user settings"
 
 expect_line() {
 	grep -qxF -- "$1" "$work/user.txt" || { cat "$work/user.txt"; fail "missing: $1"; }

@@ -14,7 +14,7 @@ seed=$(dirname "$0")/../../fuzz/corpus/message_unflatten/x-vnd.ovu-Kez.user
 
 # No server: one clear line, exit 1, no settings touched.
 status=0
-DISPLAY=:4093 "$bin/Kez" 2>"$work/err" || status=$?
+DISPLAY=:4093 "$bin/kez" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "Kez without a display exited with $status"
 [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err"; fail "expected one line"; }
 grep -q "cannot open the X display ':4093'" "$work/err" || { cat "$work/err"; fail "unclear message"; }
@@ -24,13 +24,13 @@ start_xvfb
 start_wm
 
 kez_window() {
-	xdotool search --classname '^Kez$' 2>/dev/null | head -n 1
+	xdotool search --classname '^kez$' 2>/dev/null | head -n 1
 }
 has_kez_window() {
 	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
 }
 start_kez() {
-	"$bin/Kez" &
+	"$bin/kez" &
 	pid=$!
 	wait_until 20 has_kez_window || fail "no Kez window appeared"
 }

@@ -16,7 +16,7 @@ status=0
 [ "$status" -eq 1 ] || fail "kezwatch without Kez exited with $status"
 grep -q "Kez is not running" "$work/none.err" || fail "no clear message: $(cat "$work/none.err")"
 
-"$bin/Kez" &
+"$bin/kez" &
 kez=$!
 end_at_exit "$kez"
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"
@@ -73,7 +73,7 @@ status=0
 wait "$b" || status=$?
 [ "$status" -eq 0 ] || fail "kezwatch exited with $status after Kez quit"
 [ "$(tail -n 1 "$work/b.out")" = "Kez has stopped sampling." ] || fail "no goodbye: $(tail -n 1 "$work/b.out")"
-"$bin/msgdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/user.txt"
+"$bin/kezdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/user.txt"
 grep -A2 '"Sysinfo"' "$work/user.txt" | grep -q '"Delay" LLNG 184650' || { cat "$work/user.txt"; fail "no Delay"; }
 grep -A2 '"Sysinfo"' "$work/user.txt" | grep -q '"NodesToKeep" SHRT 10' || { cat "$work/user.txt"; fail "no NodesToKeep"; }
 echo "kezwatch: ok"

@@ -14,13 +14,13 @@ start_xvfb 1024x768
 start_wm
 
 kez_window() {
-	xdotool search --classname '^Kez$' 2>/dev/null | head -n 1
+	xdotool search --classname '^kez$' 2>/dev/null | head -n 1
 }
 has_kez_window() {
 	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
 }
 start_kez() {
-	"$bin/Kez" &
+	"$bin/kez" &
 	pid=$!
 	wait_until 20 has_kez_window || fail "no Kez window appeared"
 	window=$(kez_window)
@@ -97,7 +97,7 @@ wait_until 5 has_geometry "$(geometry | cut -d' ' -f1,2) 344 243" || fail "no Up
 left=$(geometry)
 wmctrl -i -c "$window"
 wait_for_exit
-"$bin/msgdump" "$user" > "$work/user.txt" || fail "msgdump cannot read the user settings"
+"$bin/kezdump" "$user" > "$work/user.txt" || fail "kezdump cannot read the user settings"
 read -r x y w h <<<"$left"
 grep -A6 '^  "MainWindow"' "$work/user.txt" | grep -qF "\"_frame\" RECT BRect(l:$x, t:$y, r:$((x + w - 1)), b:$((y + h - 1)))" \
 	|| { cat "$work/user.txt"; fail "the stored frame is not $left"; }
@@ -110,6 +110,6 @@ click_tab 1
 expect_geometry "$x $y 385 208"
 xdotool key ctrl+q
 wait_for_exit
-"$bin/msgdump" "$user" > "$work/user.txt"
+"$bin/kezdump" "$user" > "$work/user.txt"
 grep -qxF '    "Selection" LONG 1' "$work/user.txt" || fail "the quit did not store the page"
 echo "ok"

@@ -47,7 +47,7 @@ lone_ended() { ! kill -0 "$lone" 2>/dev/null; }
 wait_until 20 lone_ended || fail "the host without Kez did not quit"
 
 # Kez records where it lives at every start; the roster starts it from there.
-"$bin/Kez" &
+"$bin/kez" &
 first=$!
 end_at_exit "$first"
 wait_until 30 kez_serves "$bin" || fail "Kez never served a sample"
@@ -60,7 +60,7 @@ kez_pid() {
 	for entry in "$XDG_RUNTIME_DIR"/kez/*.app; do
 		[ -e "$entry" ] || continue
 		pid=$(basename "$entry" .app)
-		dump=$("$bin/msgdump" "$entry" 2>/dev/null) || continue
+		dump=$("$bin/kezdump" "$entry" 2>/dev/null) || continue
 		grep -qF '"signature" CSTR "application/x-vnd.ovu-Kez"' <<<"$dump" || continue
 		if [ "${1:-}" = ready ] && ! grep -qF '"ready" BOOL true' <<<"$dump"; then
 			continue
@@ -108,7 +108,7 @@ stopped() {
 
 # back: a new Kez brings the chart back within 2 seconds of serving.
 back() {
-	"$bin/Kez" &
+	"$bin/kez" &
 	kez=$!
 	end_at_exit "$kez"
 	wait_until 30 kez_ready || fail "the new Kez did not start"

@@ -20,7 +20,7 @@ entries() { find "$fallback" -name '*.app' 2>/dev/null | wc -l; }
 two_starts() {
 	local name=$1 reason=$3 first status
 	export XDG_RUNTIME_DIR=$2
-	"$bin/Kez" 2>"$work/first.err" &
+	"$bin/kez" 2>"$work/first.err" &
 	first=$!
 	pids+=("$first")
 	wait_until 30 test -e "$fallback/$first.app" \
@@ -28,7 +28,7 @@ two_starts() {
 	grep -qF "$XDG_RUNTIME_DIR/kez is refused ($reason); using $fallback instead" "$work/first.err" \
 		|| fail "$name: the first Kez did not say what it refused: $(cat "$work/first.err")"
 	status=0
-	timeout 60 "$bin/Kez" 2>"$work/second.err" || status=$?
+	timeout 60 "$bin/kez" 2>"$work/second.err" || status=$?
 	[ "$status" -eq 0 ] || fail "$name: the second Kez exited with $status: $(cat "$work/second.err")"
 	grep -qF "is refused ($reason)" "$work/second.err" || fail "$name: the second Kez said nothing"
 	kill -0 "$first" 2>/dev/null || fail "$name: the first Kez has gone"
@@ -56,7 +56,7 @@ export XDG_RUNTIME_DIR=$work/run-link
 rm -rf "${fallback%/kez}"
 ln -s "$work/elsewhere" "${fallback%/kez}"
 status=0
-timeout 60 "$bin/Kez" 2>"$work/none.err" || status=$?
+timeout 60 "$bin/kez" 2>"$work/none.err" || status=$?
 [ "$status" -eq 1 ] || fail "Kez without any runtime folder exited with $status"
 grep -qF "and so is $fallback (it is a symbolic link)" "$work/none.err" \
 	|| fail "no word of the refused fallback: $(cat "$work/none.err")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Kez never loses the user's settings file: not when another program holds the settings folder
 # locked while Kez starts and quits, not when the folder is read-only at quit (the save fails
-# loudly instead), not when the file is damaged (it is kept aside for msgdump), and not when
+# loudly instead), not when the file is damaged (it is kept aside for kezdump), and not when
 # quit signals keep coming while Kez writes its files.
 set -euo pipefail
 bin=$1
@@ -33,7 +33,7 @@ files_unchanged() {
 
 # start_kez [PREFIX...]: runs Kez (behind PREFIX, if any) with its stderr in $work/err.
 start_kez() {
-	"$@" "$bin/Kez" 2>"$work/err" &
+	"$@" "$bin/kez" 2>"$work/err" &
 	pid=$!
 }
 
@@ -95,7 +95,7 @@ stderr_says 1 "cannot save the settings to $user"
 stderr_says 1 "cannot save the settings to $common"
 files_unchanged "read-only folder"
 
-# 3. A damaged user file without a backup: kept as ".damaged" (msgdump still shows what is wrong
+# 3. A damaged user file without a backup: kept as ".damaged" (kezdump still shows what is wrong
 # with it), the defaults are used and written at quit.
 user_settings
 head -c 200 "$work/user.before" >"$user"
@@ -106,10 +106,10 @@ stop_kez
 stderr_says 1 "$user is damaged; it is kept as $user.damaged"
 [ "$(wc -l <"$work/err")" -eq 1 ] || { cat "$work/err" >&2; fail "damaged file: more than one line on stderr"; }
 cmp -s "$user.damaged" "$work/damaged" || fail "the damaged file was not kept as it was"
-dump=$("$bin/msgdump" "$user.damaged" 2>&1 || true)
-grep -q truncated <<<"$dump" || fail "msgdump cannot tell what is wrong with the kept file: $dump"
-# grep reads the whole dump: with -q it could stop early and msgdump meet a closed pipe.
-"$bin/msgdump" "$user" | grep '"Version".*"0\.3\.0"' >/dev/null || fail "no fresh user settings after a damaged file"
+dump=$("$bin/kezdump" "$user.damaged" 2>&1 || true)
+grep -q truncated <<<"$dump" || fail "kezdump cannot tell what is wrong with the kept file: $dump"
+# grep reads the whole dump: with -q it could stop early and kezdump meet a closed pipe.
+"$bin/kezdump" "$user" | grep '"Version".*"0\.3\.0"' >/dev/null || fail "no fresh user settings after a damaged file"
 
 # 4. Quit signals that keep coming while Kez quits and writes its files do not cut the save
 # short: Kez exits 0 and both files are whole and new.
@@ -127,7 +127,7 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "signals during the quit: Kez exited with $status"
-"$bin/msgdump" "$user" | grep '"Version".*"0\.3\.0"' >/dev/null || fail "signals during the quit: no user settings"
-"$bin/msgdump" "$common" >/dev/null || fail "signals during the quit: no common settings"
+"$bin/kezdump" "$user" | grep '"Version".*"0\.3\.0"' >/dev/null || fail "signals during the quit: no user settings"
+"$bin/kezdump" "$common" >/dev/null || fail "signals during the quit: no common settings"
 [ "$(ls "$XDG_CONFIG_HOME" | wc -l)" -eq 2 ] || fail "signals during the quit left: $(ls "$XDG_CONFIG_HOME")"
 echo "ok"

@@ -12,7 +12,7 @@ user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
 common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
 
 run_kez_until_sigterm() {
-	"$bin/Kez" &
+	"$bin/kez" &
 	pid=$!
 	stop_kez_with_sigterm "$pid"
 	pid=
@@ -22,13 +22,13 @@ run_kez_until_sigterm
 [ -f "$user" ] || fail "no user settings file"
 [ -f "$common" ] || fail "no common settings file"
 ls "$XDG_CONFIG_HOME" | grep -q '\.backup$' && fail "a backup file was left behind"
-"$bin/msgdump" "$user" > "$work/first.txt" || fail "msgdump cannot read the user settings"
+"$bin/kezdump" "$user" > "$work/first.txt" || fail "kezdump cannot read the user settings"
 grep -q '"Version".*"0\.3\.0"' "$work/first.txt" || { cat "$work/first.txt"; fail "no Version 0.3.0"; }
 
 cp "$user" "$work/user.first"
 run_kez_until_sigterm
 cmp -s "$user" "$work/user.first" || {
-	"$bin/msgdump" "$user"
+	"$bin/kezdump" "$user"
 	fail "the second run changed the user settings"
 }
 ls "$XDG_CONFIG_HOME" | grep -q '\.backup$' && fail "a backup file was left behind"

@@ -10,7 +10,7 @@ start_xvfb
 use_private_folders
 end_at_exit
 
-"$bin/Kez" &
+"$bin/kez" &
 kez=$!
 end_at_exit "$kez"
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"
@@ -32,7 +32,7 @@ wait_until 10 ended "$kez" || fail "Kez ignored SIGTERM while a client does not 
 status=0
 wait "$kez" || status=$?
 [ "$status" -eq 0 ] || fail "Kez exited with $status"
-# Into a file first: grep -q would stop reading early, and msgdump's broken pipe fail the line.
-"$bin/msgdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/user.txt"
+# Into a file first: grep -q would stop reading early, and kezdump's broken pipe fail the line.
+"$bin/kezdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user" >"$work/user.txt"
 grep -q '"Sysinfo"' "$work/user.txt" || fail "no sampler settings stored"
 echo "stalled client: ok"

@@ -15,7 +15,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$wo
 
 # Under the sanitizers freed memory waits in a quarantine (256 MiB by default) before it can be
 # given back; a small one lets Kez's size show what it really holds.
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 "$bin/Kez" 2>"$work/kez.err" &
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 "$bin/kez" 2>"$work/kez.err" &
 kez=$!
 pids+=("$kez")
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready"

@@ -31,7 +31,7 @@ alert_window() {
 
 # start_kez: runs Kez and waits for the alert; sets pid, alert, WIDTH and HEIGHT.
 start_kez() {
-	"$bin/Kez" &
+	"$bin/kez" &
 	pid=$!
 	wait_until 20 alert_window || fail "no alert appeared"
 	eval "$(xdotool getwindowgeometry --shell "$alert")"
@@ -89,7 +89,7 @@ start_kez
 # Keys go to the window under the pointer (no window manager runs).
 xdotool mousemove --window "$alert" 20 20 key Return
 stop_kez
-"$bin/msgdump" "$user" > "$work/load.txt" || fail "msgdump cannot read the user settings"
+"$bin/kezdump" "$user" > "$work/load.txt" || fail "kezdump cannot read the user settings"
 grep -q '"Version".*"0\.3\.0"' "$work/load.txt" || { cat "$work/load.txt"; fail "Load: no Version 0.3.0"; }
 grep -q 'l:100, t:80' "$work/load.txt" || { cat "$work/load.txt"; fail "Load lost the old main window"; }
 
@@ -98,7 +98,7 @@ fresh_settings
 start_kez
 click $((WIDTH - 120)) $((HEIGHT - 22))
 stop_kez
-"$bin/msgdump" "$user" > "$work/defaults.txt" || fail "msgdump cannot read the user settings"
+"$bin/kezdump" "$user" > "$work/defaults.txt" || fail "kezdump cannot read the user settings"
 grep -q '"Version".*"0\.3\.0"' "$work/defaults.txt" || { cat "$work/defaults.txt"; fail "Use defaults: no Version 0.3.0"; }
 grep -q 'l:100, t:80' "$work/defaults.txt" && { cat "$work/defaults.txt"; fail "Use defaults kept the old main window"; }
 echo "ok"

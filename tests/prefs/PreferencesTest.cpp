@@ -309,8 +309,9 @@ TEST_F(PreferencesTest, FailedWriteKeepsThePreviousFileAndLeavesNoPartialOne)
 		});
 		EXPECT_EQ(status, 0) << "Sync reported a short write as success";
 		EXPECT_EQ(Names(Folder()), names);
-		if (test.previous)
+		if (test.previous) {
 			EXPECT_EQ(ReadFile(UserFile()), before);
+		}
 	}
 }
 
@@ -347,8 +348,9 @@ TEST_F(PreferencesTest, ALinkInTheFilesPlaceIsReplacedNeverWrittenThrough)
 			fs::create_directory(UserBackup());
 
 		Preferences user(kSignature, false);
-		if (test.link == UserFile())
+		if (test.link == UserFile()) {
 			EXPECT_STREQ(user.GetString("Version", ""), test.targetExists ? "theirs" : "");
+		}
 		user.SetString("Version", "mine");
 		EXPECT_EQ(user.Sync(), B_OK);
 		if (test.targetExists)

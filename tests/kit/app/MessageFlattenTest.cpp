@@ -28,8 +28,9 @@ using Bytes = std::vector<char>;
 template <typename T>
 void Put(Bytes* out, T value)
 {
-	const char* p = reinterpret_cast<const char*>(&value);
-	out->insert(out->end(), p, p + sizeof(T));
+	size_t at = out->size();
+	out->resize(at + sizeof(T));
+	memcpy(out->data() + at, &value, sizeof(T));
 }
 
 void PutBytes(Bytes* out, const void* data, size_t size)
@@ -164,9 +165,9 @@ BMessage Target()
 
 std::filesystem::path SeedFolder()
 {
-	// This file is tests/kit/app/MessageFlattenTest.cpp; the seeds are fuzz/corpus/....
-	return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path()
-		.parent_path() / "fuzz" / "corpus" / "message_unflatten";
+	// Not found through __FILE__: a build that maps source paths (as package builds do) makes
+	// that relative.
+	return std::filesystem::path(KEZ_SOURCE_DIR) / "fuzz" / "corpus" / "message_unflatten";
 }
 
 }  // namespace

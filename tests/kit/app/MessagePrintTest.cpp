@@ -1,4 +1,4 @@
-// The readable form of messages shared by PrintToStream and msgdump.
+// The readable form of messages shared by PrintToStream and kezdump.
 #include "kit/app/MessagePrint.h"
 
 #include <string>

@@ -60,12 +60,12 @@ TEST_F(RuntimeFolderTest, ARefusedFolderFallsBackToTheSamePlaceForEveryone)
 		const char* why;
 	} cases[] = {
 		{"a link", fTemp.Child("run"),
-			[&](const std::string& kez) { symlink(elsewhere.c_str(), kez.c_str()); },
+			[&](const std::string& kez) { ASSERT_EQ(symlink(elsewhere.c_str(), kez.c_str()), 0); },
 			"it is a symbolic link"},
 		{"another owner", fTemp.Child("run"),
 			[&](const std::string& kez) {
 				mkdir(kez.c_str(), 0700);
-				chown(kez.c_str(), 65534, 65534);
+				ASSERT_EQ(chown(kez.c_str(), 65534, 65534), 0);
 			},
 			"it belongs to user 65534"},
 		{"a path too long for a socket", longBase, [](const std::string&) {},
@@ -77,7 +77,7 @@ TEST_F(RuntimeFolderTest, ARefusedFolderFallsBackToTheSamePlaceForEveryone)
 			continue;   // only root can give a folder away
 		ScopedEnv runtime("XDG_RUNTIME_DIR", each.runtime.c_str());
 		std::string kez = each.runtime + "/kez";
-		each.plant(kez);
+		ASSERT_NO_FATAL_FAILURE(each.plant(kez));
 		std::string folder;
 		std::string refusal;
 		// The start that makes it and a later lookup agree.
@@ -101,9 +101,9 @@ TEST_F(RuntimeFolderTest, BothRefusedIsAnError)
 {
 	std::string elsewhere = fTemp.Child("elsewhere");
 	mkdir(elsewhere.c_str(), 0700);
-	symlink(elsewhere.c_str(), (fTemp.Child("run") + "/kez").c_str());
+	ASSERT_EQ(symlink(elsewhere.c_str(), (fTemp.Child("run") + "/kez").c_str()), 0);
 	std::string fallbackBase = Fallback().substr(0, Fallback().size() - 4);
-	symlink(elsewhere.c_str(), fallbackBase.c_str());
+	ASSERT_EQ(symlink(elsewhere.c_str(), fallbackBase.c_str()), 0);
 	std::string folder = "unchanged";
 	std::string refusal;
 	EXPECT_EQ(GetRuntimeFolder(&folder, true, &refusal), B_PERMISSION_DENIED);

@@ -113,7 +113,8 @@ TEST(FontTest, FamilyAndStyleByNameCodeAndFace)
 	font.GetFamilyAndStyle(&family, nullptr);
 	EXPECT_EQ(std::strlen(family), 63u);
 	// The cut never ends inside a character: a two-byte one across it goes whole.
-	std::string accented = std::string(62, 'x') + "\xC3\xA9";
+	std::string accented(62, 'x');
+	accented.append("\xC3\xA9");
 	font.SetFamilyAndStyle(accented.c_str(), "Roman");
 	font.GetFamilyAndStyle(&family, nullptr);
 	EXPECT_EQ(std::string(family), std::string(62, 'x'));
@@ -343,7 +344,7 @@ TEST(FontTest, ManyThreadsMeasureAndDraw)
 			BFont font;
 			for (int i = 0; i < 60; i++) {
 				font.SetSize(float(8 + (i + t) % 20));
-				font.SetFlags(i % 2 ? B_DISABLE_ANTIALIASING : 0);
+				font.SetFlags(i % 2 ? uint32(B_DISABLE_ANTIALIASING) : 0u);
 				painter.DrawString("CPU 100% Memory", 15, BPoint(1, 30), font);
 			}
 			font.SetSize(15);

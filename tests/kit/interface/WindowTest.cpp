@@ -167,8 +167,9 @@ TEST_F(WindowTest, TransitCodesAndPointerGrab)
 	const uint32 expected[] = {B_ENTERED_VIEW, 0, B_EXITED_VIEW, B_OUTSIDE_VIEW,
 		B_ENTERED_VIEW, B_EXITED_VIEW, 0};
 	for (size_t i = 0; i < rightRecords.size(); i++) {
-		if (rightRecords[i].what == B_MOUSE_MOVED)
+		if (rightRecords[i].what == B_MOUSE_MOVED) {
 			EXPECT_EQ(rightRecords[i].transit, expected[i]) << i;
+		}
 	}
 	EXPECT_EQ(rightRecords[1].what, uint32(B_MOUSE_DOWN));
 	// The release outside still went to the grabbing view, in its coordinates.

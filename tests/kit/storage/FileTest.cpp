@@ -50,12 +50,14 @@ TEST_F(FileTest, OpenModes)
 	for (const Case& c : cases) {
 		SCOPED_TRACE(c.what);
 		unlink(fPath.c_str());
-		if (c.exists)
+		if (c.exists) {
 			ASSERT_TRUE(WriteFileContent(fPath, "old"));
+		}
 		BFile file(fPath.c_str(), c.mode);
 		ASSERT_EQ(file.InitCheck(), c.status);
-		if (file.IsWritable())
+		if (file.IsWritable()) {
 			EXPECT_EQ(file.Write("+", 1), 1);
+		}
 		EXPECT_EQ(file.Close(), B_OK);
 		EXPECT_EQ(FileContent(fPath), c.contentAfter);
 	}

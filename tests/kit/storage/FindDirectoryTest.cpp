@@ -101,8 +101,9 @@ TEST(FindDirectory, RuntimeFolder)
 	// leftover one must be private to pass the check).
 	ScopedEnv tmp("TMPDIR", "relative");
 	std::string found = Find(B_USER_RUNTIME_DIRECTORY);
-	if (found != "error Permission denied")
+	if (found != "error Permission denied") {
 		EXPECT_EQ(found, "/tmp/kez-runtime-" + std::to_string(getuid()));
+	}
 
 	BPath path;
 	EXPECT_EQ(find_directory(directory_which(999), &path), B_BAD_VALUE);

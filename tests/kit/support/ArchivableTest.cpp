@@ -64,7 +64,7 @@ TEST(Archivable, ArchiveNamesTheMostDerivedClassFirst)
 	EXPECT_EQ(archive.FindString("class", 1, &name), B_OK);
 	EXPECT_STREQ(name, "ArchivableTestWidget");
 	EXPECT_EQ(kit::ArchiveClassName(gadget), "ArchivableTestGadget");
-	EXPECT_EQ(gadget.Archive(nullptr), B_BAD_VALUE);
+	EXPECT_EQ(gadget.BArchivable::Archive(nullptr), B_BAD_VALUE);
 }
 
 TEST(Archivable, InstantiateObjectUsesTheFirstRegisteredClass)

@@ -37,8 +37,9 @@ TEST(X11WindowOwnerTest, OnlyAWellFormedPropertyOfTheWindowsProcessCounts)
 		DisplayWindowOwner owner = DecodeWindowOwner(test.values.empty() ? nullptr
 			: test.values.data(), test.values.size(), test.pid);
 		EXPECT_EQ(owner.IsSet(), test.accepted);
-		if (test.accepted)
+		if (test.accepted) {
 			EXPECT_TRUE(owner == (DisplayWindowOwner{int32(kPid), 7, 3}));
+		}
 	}
 }
 

@@ -1,4 +1,4 @@
-// msgdump FILE...: prints flattened message files (the settings files, the built-in defaults,
+// kezdump FILE...: prints flattened message files (the settings files, the built-in defaults,
 // a saved drag) as indented trees, one line per item, in the form BMessage::PrintToStream
 // uses. A file may hold several messages one after the other; each is printed.
 //
@@ -7,16 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Globals.h"
+#include "kit/app/CommandLine.h"
 #include "kit/app/Message.h"
 #include "kit/app/MessageFlatten.h"
 #include "kit/app/MessagePrint.h"
 
 namespace {
 
-// No file that msgdump can print is larger than a few messages of the largest size.
+// No file that kezdump can print is larger than a few messages of the largest size.
 constexpr size_t kMaxFileSize = size_t(4) * size_t(B_MESSAGE_MAX_FLAT_SIZE);
 
 class File {
@@ -65,11 +68,11 @@ bool Dump(const char* path)
 	std::vector<char> bytes;
 	std::string error;
 	if (!ReadFile(path, &bytes, &error)) {
-		std::fprintf(stderr, "msgdump: %s: %s\n", path, error.c_str());
+		std::fprintf(stderr, "kezdump: %s: %s\n", path, error.c_str());
 		return false;
 	}
 	if (bytes.empty()) {
-		std::fprintf(stderr, "msgdump: %s: empty file\n", path);
+		std::fprintf(stderr, "kezdump: %s: empty file\n", path);
 		return false;
 	}
 	size_t offset = 0;
@@ -79,9 +82,9 @@ bool Dump(const char* path)
 		if (kit::UnflattenMessage(bytes.data() + offset, bytes.size() - offset, &message, &used,
 				&error) != B_OK) {
 			if (offset == 0)
-				std::fprintf(stderr, "msgdump: %s: %s\n", path, error.c_str());
+				std::fprintf(stderr, "kezdump: %s: %s\n", path, error.c_str());
 			else
-				std::fprintf(stderr, "msgdump: %s: at byte %zu: %s\n", path, offset, error.c_str());
+				std::fprintf(stderr, "kezdump: %s: at byte %zu: %s\n", path, offset, error.c_str());
 			return false;
 		}
 		std::string text;
@@ -92,19 +95,23 @@ bool Dump(const char* path)
 	return true;
 }
 
+const kit::ProgramInfo kProgram{"kezdump", "FILE...",
+	"Prints Kez's settings files (or any flattened message) as indented trees.",
+	"Exit status 0 when every file was read whole, 1 when one is missing, foreign or damaged.",
+	kKezVersion, 1, -1};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-	if (argc < 2) {
-		std::fprintf(stderr, "usage: msgdump FILE...\n");
-		return 2;
-	}
+	std::vector<std::string> files;
+	if (std::optional<int> status = kit::HandleCommandLine(argc, argv, kProgram, &files))
+		return *status;
 	bool ok = true;
-	for (int i = 1; i < argc; i++) {
-		if (argc > 2)
-			std::printf("%s:\n", argv[i]);
-		ok = Dump(argv[i]) && ok;
+	for (const std::string& file : files) {
+		if (files.size() > 1)
+			std::printf("%s:\n", file.c_str());
+		ok = Dump(file.c_str()) && ok;
 	}
 	return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# msgdump on a good settings file (a committed fuzz seed, written by the message tests), on a
-# damaged copy, on a foreign file and on a missing one. Usage: test_msgdump.sh BIN_DIR
+# kezdump on a good settings file (a committed fuzz seed, written by the message tests), on a
+# damaged copy, on a foreign file and on a missing one. Usage: test_kezdump.sh BIN_DIR
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,8 +10,8 @@ use_private_folders
 trap 'rm -rf "$work"' EXIT
 
 # A good file: exit 0, the what code first, then the entries, nested ones indented.
-"$bin/msgdump" "$seed" > "$work/out" 2> "$work/err" || fail "msgdump failed on a good file: $(cat "$work/err")"
-[ ! -s "$work/err" ] || fail "msgdump wrote to stderr on a good file: $(cat "$work/err")"
+"$bin/kezdump" "$seed" > "$work/out" 2> "$work/err" || fail "kezdump failed on a good file: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "kezdump wrote to stderr on a good file: $(cat "$work/err")"
 [ "$(head -n 1 "$work/out")" = "BMessage('pref')" ] || fail "first line: $(head -n 1 "$work/out")"
 expect_line() {
 	grep -qxF "$1" "$work/out" || fail "no line '$1' in: $(cat "$work/out")"
@@ -24,11 +24,11 @@ expect_line '    "NodesToKeep" SHRT 10'
 # expect_damage FILE TEXT: exit 1, and exactly one line on stderr naming FILE and containing TEXT.
 expect_damage() {
 	local file=$1 text=$2 status=0
-	"$bin/msgdump" "$file" > "$work/out" 2> "$work/err" || status=$?
-	[ "$status" -eq 1 ] || fail "msgdump $file exited $status, not 1"
-	[ "$(wc -l < "$work/err")" -eq 1 ] || fail "msgdump $file: not one line on stderr: $(cat "$work/err")"
-	grep -qF "msgdump: $file: " "$work/err" || fail "the line does not name $file: $(cat "$work/err")"
-	grep -qF "$text" "$work/err" || fail "msgdump $file: expected '$text' in: $(cat "$work/err")"
+	"$bin/kezdump" "$file" > "$work/out" 2> "$work/err" || status=$?
+	[ "$status" -eq 1 ] || fail "kezdump $file exited $status, not 1"
+	[ "$(wc -l < "$work/err")" -eq 1 ] || fail "kezdump $file: not one line on stderr: $(cat "$work/err")"
+	grep -qF "kezdump: $file: " "$work/err" || fail "the line does not name $file: $(cat "$work/err")"
+	grep -qF "$text" "$work/err" || fail "kezdump $file: expected '$text' in: $(cat "$work/err")"
 }
 
 head -c 200 "$seed" > "$work/x-vnd.ovu-Kez.user"
@@ -45,4 +45,4 @@ expect_damage "$work/foreign" "not a flattened message (bad magic)"
 expect_damage "$work/empty" "empty file"
 expect_damage "$work/missing" "cannot open"
 
-echo "msgdump: 1 passed, 0 failed"
+echo "kezdump: 1 passed, 0 failed"
