@@ -28,5 +28,5 @@ const char* VersionLine()
 
 const char* BuildLine()
 {
-	return "Built for Linux on " __DATE__;
+	return "Built for Linux on " KEZ_BUILD_DATE;
 }
