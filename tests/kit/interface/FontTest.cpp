@@ -188,8 +188,9 @@ TEST(FontTest, UnknownFamilyDrawsWithTheClosestInstalledFamily)
 		std::string family, style;
 		engine.DrawingFace(font, &family, &style);
 		ASSERT_FALSE(family.empty());
-		if (c.drawnFamily != nullptr)
+		if (c.drawnFamily != nullptr) {
 			EXPECT_EQ(family, c.drawnFamily);
+		}
 		EXPECT_EQ(style.find("Bold") != std::string::npos, c.bold) << style;
 		bool slanted = style.find("Italic") != std::string::npos
 			|| style.find("Oblique") != std::string::npos;
