@@ -5,6 +5,8 @@ BUILD ?= build
 RELEASE_BUILD ?= build/release
 BENCH_BUILD ?= build/bench
 JOBS ?= $(shell nproc)
+# How long bench_steady_load watches Kez with its default window.
+BENCH_SECONDS ?= 60
 CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 OPTIMISED = -DCMAKE_BUILD_TYPE=Release -DKEZ_SANITIZE=OFF -DKEZ_FUZZ=OFF
 
@@ -37,7 +39,7 @@ test: build $(RELEASE_BUILD)/build.ninja
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CLANG) $(OPTIMISED) -DKEZ_TESTS=OFF -DKEZ_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; BENCH_SECONDS=$(BENCH_SECONDS) $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD)
