@@ -9,7 +9,7 @@ bin=$1
 . "$(dirname "$0")/gallery_lib.sh"
 
 use_private_folders
-trap 'kill "${pid:-}" "${gallery_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill -KILL "${pid:-}" "${gallery_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # The opener Kez finds on its PATH: it records its arguments, one a line.
 mkdir "$work/stub"

@@ -7,7 +7,7 @@ bin=$1
 . "$(dirname "$0")/lib.sh"
 
 use_private_folders
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill -KILL "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
 start_xvfb 1024x768
 
@@ -43,13 +43,13 @@ dump=$work/common.txt
 value() {
 	sed -n "s/^  \"$1\" [A-Z]\{4\} \(-\?[0-9]*\)$/\1/p" "$dump"
 }
-# le64 N: N as the eight little-endian bytes msgdump prints.
+# le64 BYTES...: the number eight little-endian bytes (as msgdump prints them) hold.
 le64() {
-	local n=$1 i out=""
-	for i in 0 1 2 3 4 5 6 7; do
-		out+=$(printf ' %02x' $(((n >> (8 * i)) & 255)))
+	local n=0 i
+	for ((i = 8; i >= 1; i--)); do
+		n=$(((n << 8) | 16#${!i}))
 	done
-	echo "${out# }"
+	echo "$n"
 }
 check_records() {
 	"$bin/msgdump" "$common" >"$dump" || fail "msgdump cannot read the common settings"
@@ -64,10 +64,18 @@ check_records() {
 	last_boot=$(value USLastBoot)
 	(( last_boot / 1000000 - btime <= 5 && btime - last_boot / 1000000 <= 5 )) \
 		|| fail "the boot is stored as $last_boot, not about ${btime}000000"
-	# One boot: its uptime is the whole sum, and the first record of the table.
+	# One boot: its uptime is the whole sum, and the first record of the table (which keeps
+	# the boot time first read for it).
 	[ "$(value UptimeSum)" = "$(value USLastUptime)" ] || { cat "$dump"; fail "the sum is not this boot's uptime"; }
-	grep -qxF "  \"Uptimes\" RAWT 160 bytes: $(le64 "$(value USLastUptime)") $(le64 "$last_boot") ..." "$dump" \
-		|| { cat "$dump"; fail "the table's first record is not this boot"; }
+	local bytes uptime booted
+	bytes=$(sed -n 's/^  "Uptimes" RAWT 160 bytes: \(.*\) \.\.\.$/\1/p' "$dump")
+	read -r -a bytes <<<"$bytes"
+	[ "${#bytes[@]}" -eq 16 ] || { cat "$dump"; fail "no table of ten records"; }
+	uptime=$(le64 "${bytes[@]:0:8}")
+	booted=$(le64 "${bytes[@]:8:8}")
+	[ "$uptime" = "$(value USLastUptime)" ] || { cat "$dump"; fail "the first record's uptime is $uptime"; }
+	(( booted - last_boot <= 5000000 && last_boot - booted <= 5000000 )) \
+		|| { cat "$dump"; fail "the first record's boot is $booted"; }
 }
 check_records
 first_uptime=$(value USLastUptime)
