@@ -44,10 +44,10 @@ inline std::string KezPath()
 	return BinFolder() + "/Kez";
 }
 
-// Starts ARGV with the environment plus OVERRIDES ("NAME=value", replacing NAME); the child
-// dies with the benchmark, however it ends.
+// Starts ARGV with the environment plus OVERRIDES ("NAME=value", replacing NAME), its output
+// (and with QUIET its errors too) dropped; the child dies with the benchmark, however it ends.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& overrides,
-	int keepFd = -1)
+	bool quiet = false)
 {
 	std::vector<std::string> env;
 	for (char** entry = environ; *entry != nullptr; entry++) {
@@ -72,10 +72,10 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
 		prctl(PR_SET_PDEATHSIG, SIGKILL);
 		if (getppid() != parent)
 			_exit(127);
-		if (keepFd < 0) {
-			int null = open("/dev/null", O_WRONLY);
-			dup2(null, STDOUT_FILENO);
-		}
+		int null = open("/dev/null", O_WRONLY);
+		dup2(null, STDOUT_FILENO);
+		if (quiet)
+			dup2(null, STDERR_FILENO);
 		execve(args[0], args.data(), envp.data());
 		_exit(127);
 	}
@@ -123,7 +123,9 @@ private:
 	std::string fRoot;
 };
 
-// A private Xvfb on a display number it picks itself; EXTRA are further server arguments.
+// A private Xvfb on a display number it picks itself; EXTRA are further server arguments. Its
+// complaints about the numbers it tried first are dropped: a server that does not start is
+// reported here.
 class XServer {
 public:
 	explicit XServer(std::vector<std::string> extra = {})
@@ -134,7 +136,7 @@ public:
 		std::vector<std::string> argv = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
 			"-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
 		argv.insert(argv.end(), extra.begin(), extra.end());
-		fPid = Spawn(argv, {}, fds[1]);
+		fPid = Spawn(argv, {}, true);
 		close(fds[1]);
 		char buffer[32] = {};
 		ssize_t got = 0;
