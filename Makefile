@@ -9,9 +9,16 @@ RELEASE_BUILD ?= build/release
 BENCH_BUILD ?= build/bench
 DEB_DIR ?= build/deb
 JOBS ?= $(shell nproc)
+<<<<<<< HEAD
 PREFIX ?= /usr/local
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
+=======
+# How long bench_steady_load watches Kez with its default window.
+BENCH_SECONDS ?= 60
+CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+OPTIMISED = -DCMAKE_BUILD_TYPE=Release -DKEZ_SANITIZE=OFF -DKEZ_FUZZ=OFF
+>>>>>>> finish10
 
 .PHONY: all deps build release run install uninstall test deb bench clean
 
@@ -65,7 +72,7 @@ deb: deps
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja $(CLANG) -DCMAKE_BUILD_TYPE=Release -DKEZ_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; BENCH_SECONDS=$(BENCH_SECONDS) $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

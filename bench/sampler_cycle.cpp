@@ -12,41 +12,14 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/BareReads.h"
 #include "kit/app/Looper.h"
 #include "kit/kernel/OS.h"
-#include "kit/storage/FileDescriptor.h"
 #include "sampler/Sysinfo.h"
 #include "sampler/SysinfoNode.h"
 #include "sources/ValueProvider.h"
 
 namespace {
-
-// The sources SystemCounters reads, opened once, read whole with pread: the floor.
-class BareReads {
-public:
-	BareReads()
-	{
-		for (const char* name : {"stat", "meminfo", "vmstat", "sys/kernel/sem", "sysvipc/sem",
-				"sys/fs/file-nr", "sys/kernel/threads-max", "loadavg", "sys/kernel/pid_max"}) {
-			std::string path = std::string("/proc/") + name;
-			files.emplace_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-		}
-		folder.Reset(open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-	}
-	void Read()
-	{
-		for (const kit::FileDescriptor& file : files)
-			benchmark::DoNotOptimize(pread(file.Get(), buffer.data(), buffer.size(), 0));
-		lseek(folder.Get(), 0, SEEK_SET);
-		while (syscall(SYS_getdents64, folder.Get(), buffer.data(), buffer.size()) > 0) {
-		}
-	}
-
-private:
-	std::vector<kit::FileDescriptor> files;
-	kit::FileDescriptor folder;
-	std::vector<char> buffer = std::vector<char>(64 * 1024);
-};
 
 // A looper that is never run: the sampler's one sample stays pending, so a cycle sends
 // nothing and measures the sampling alone.
