@@ -9,16 +9,11 @@ RELEASE_BUILD ?= build/release
 BENCH_BUILD ?= build/bench
 DEB_DIR ?= build/deb
 JOBS ?= $(shell nproc)
-<<<<<<< HEAD
 PREFIX ?= /usr/local
-CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
-=======
 # How long bench_steady_load watches Kez with its default window.
 BENCH_SECONDS ?= 60
-CLANG = -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-OPTIMISED = -DCMAKE_BUILD_TYPE=Release -DKEZ_SANITIZE=OFF -DKEZ_FUZZ=OFF
->>>>>>> finish10
+CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 
 .PHONY: all deps build release run install uninstall test deb bench clean
 
