@@ -71,6 +71,18 @@ BMessage ChartSettings(BRect frame, int16 mode, std::initializer_list<int32> tar
 	return message;
 }
 
+// A 200 x 61 gauge of the used memory, the value too, with the value text at `value`.
+BMessage UsedMemoryGauge(BPoint value)
+{
+	BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_GAUGE,
+		{VPT_USED_MEMORY});
+	BMessage valueSource;
+	valueSource.AddInt32("Target", VPT_USED_MEMORY);
+	settings.AddMessage("ValueVP", &valueSource);
+	settings.AddPoint("ValueCoord", value);
+	return settings;
+}
+
 int64 CountWords(const BBitmap* image, uint32 word)
 {
 	int64 count = 0;
@@ -288,13 +300,8 @@ TEST_F(ChartGaugeTest, ValueIsDrawnErasedAndRedrawn)
 	for (int16 mode : {ChartView::MODE_CHART, ChartView::MODE_GAUGE}) {
 		SCOPED_TRACE(mode == ChartView::MODE_CHART ? "strip chart" : "gauge");
 		// A gauge whose one source fills it all: what lies under the text is slot 0's colour.
-		BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_GAUGE,
-			{VPT_USED_MEMORY});
-		BMessage valueSource;
-		valueSource.AddInt32("Target", VPT_USED_MEMORY);
-		settings.AddMessage("ValueVP", &valueSource);
+		BMessage settings = UsedMemoryGauge(BPoint(20, 40));
 		settings.AddBool("Vertical", true);
-		settings.AddPoint("ValueCoord", BPoint(20, 40));
 		settings.AddBool("ShowTitle", false);
 		const uint32 under = mode == ChartView::MODE_CHART ? kBackgroundWord : kSlot0Word;
 		auto* chart = new ChartView(&settings);
@@ -346,12 +353,7 @@ TEST_F(ChartGaugeTest, OverlappingTextsSurviveEachOthersRedraw)
 	constexpr uint32 kTitleWord = 0xFF00FFFF;
 	for (int16 mode : {ChartView::MODE_CHART, ChartView::MODE_GAUGE}) {
 		SCOPED_TRACE(mode == ChartView::MODE_CHART ? "strip chart" : "gauge");
-		BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_GAUGE,
-			{VPT_USED_MEMORY});
-		BMessage valueSource;
-		valueSource.AddInt32("Target", VPT_USED_MEMORY);
-		settings.AddMessage("ValueVP", &valueSource);
-		settings.AddPoint("ValueCoord", BPoint(40, 30));
+		BMessage settings = UsedMemoryGauge(BPoint(40, 30));
 		settings.AddPoint("TitleCoord", BPoint(1, 30));
 		settings.AddString("Title", ("I" + std::string(40, ' ') + "I").c_str());
 		auto* chart = new ChartView(&settings);
