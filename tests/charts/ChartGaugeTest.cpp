@@ -405,6 +405,47 @@ TEST_F(ChartGaugeTest, OverlappingTextsSurviveEachOthersRedraw)
 	}
 }
 
+// Glyphs that cross (the value written over a title of capitals): redrawing or hiding the
+// value brings back the part of the title inside the value's rectangle.
+TEST_F(ChartGaugeTest, TheValueErasedLeavesTheTitleUnderIt)
+{
+	constexpr uint32 kTitleWord = 0xFF00FFFF;
+	BMessage settings = UsedMemoryGauge(BPoint(40, 30));
+	settings.AddPoint("TitleCoord", BPoint(1, 30));
+	settings.AddString("Title", "MMMMMMMMMMMMMMMMMMMM");
+	auto* chart = new ChartView(&settings);
+	chart->SetTitleAAValue(0);
+	chart->SetTitleColor(rgb_color{0, 255, 255, 255});
+	DisplayWindowId id = ShowChart(chart);
+	ASSERT_TRUE(chart->LockLooper());
+	chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+	chart->UnlockLooper();
+	const BRect value = chart->ValueRect();
+	ASSERT_TRUE(value.IsValid());
+	auto titleInValue = [&] {
+		int64 seen = 0;
+		for (int32 y = int32(value.top); y <= int32(value.bottom); y++)
+			for (int32 x = int32(value.left); x <= int32(value.right); x++)
+				seen += Word(id, x, y) == kTitleWord;
+		return seen;
+	};
+
+	ASSERT_TRUE(chart->LockLooper());
+	chart->DrawValue(true);
+	chart->UnlockLooper();
+	EXPECT_GT(titleInValue(), 0) << "the value's redraw wiped the title";
+	chart->SetShowValue(false);
+	const int64 afterHiding = titleInValue();
+	// The title alone, drawn anew, is what hiding the value must have left.
+	ASSERT_TRUE(chart->LockLooper());
+	chart->DrawTitle(true);
+	chart->UnlockLooper();
+	EXPECT_GT(afterHiding, 20);
+	EXPECT_EQ(afterHiding, titleInValue()) << "hiding the value wiped the title";
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
+}
+
 TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 {
 	BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_CHART, {});
