@@ -192,6 +192,11 @@ status_t ChartView::Archive(BMessage* into, bool deep) const
 	status_t status = BView::Archive(into, false);
 	if (status != B_OK)
 		return status;
+	// The view's pen colours are whatever was drawn last (a column, a text), which changes with
+	// every sample; the chart sets them before each drawing. Its own text and background
+	// colours stand there instead, so that saving unchanged settings gives the same bytes.
+	status |= into->ReplaceColor("_hcolor", valueColor);
+	status |= into->ReplaceColor("_lcolor", lowColor);
 	status |= into->AddString(B_ADD_ON_FIELD, signature);
 	status |= into->AddString(B_CLASS_FIELD, "ChartView");
 	status |= SavePrefsTo(into);
