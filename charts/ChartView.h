@@ -258,7 +258,6 @@ private:
 	float titleAAValue = 0.25f;
 	float valueAAValue = 0.25f;
 	rgb_color lowColor = {};
-	rgb_color archivedHighColor = {};   // the view's high colour at construction
 	rgb_color chartColors[kMaxSources] = {};
 	rgb_color backgroundColor = {};
 	rgb_color valueColor = {};

@@ -203,7 +203,8 @@ void ChartView::AllAttached()
 		AlertNoKez();
 	DrawTitle(true);
 	// FIXME: the pop-up menu is built here once the chart commands exist.
-	Sync();
+	// Sent without waiting for the screen: attaching happens with the looper locked.
+	Flush();
 	if (dragger != nullptr)
 		dragger->SetViewColor(lowColor);
 }

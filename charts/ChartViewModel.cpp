@@ -82,7 +82,6 @@ ChartView::ChartView(BMessage* archive) : BView(archive)
 
 void ChartView::initialise()
 {
-	archivedHighColor = HighColor();
 	owner = nullptr;
 	prefsWindow = nullptr;
 	popUpMenu.reset();
@@ -193,9 +192,11 @@ status_t ChartView::Archive(BMessage* into, bool deep) const
 	status_t status = BView::Archive(into, false);
 	if (status != B_OK)
 		return status;
-	// Drawing leaves whatever colour it used last as the view's high colour; the archive keeps
-	// the one the chart was made with, so that saving an unchanged chart writes the same bytes.
-	status |= into->ReplaceColor("_hcolor", archivedHighColor);
+	// The view's pen colours are whatever was drawn last (a column, a text), which changes with
+	// every sample; the chart sets them before each drawing. Its own text and background
+	// colours stand there instead, so that saving unchanged settings gives the same bytes.
+	status |= into->ReplaceColor("_hcolor", valueColor);
+	status |= into->ReplaceColor("_lcolor", lowColor);
 	status |= into->AddString(B_ADD_ON_FIELD, signature);
 	status |= into->AddString(B_CLASS_FIELD, "ChartView");
 	status |= SavePrefsTo(into);

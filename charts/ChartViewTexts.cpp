@@ -168,14 +168,24 @@ void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& f
 {
 	if (HasNoHeight() || !LockLooper())
 		return;
-	if (erase) {
+	if (erase && rect.IsValid()) {
+		const BRect erased = rect;
 		if (mode == MODE_CHART) {
-			if (rect.IsValid() && bitmap != nullptr && bitmap->Lock()) {
-				DrawBitmap(bitmap.get(), rect, rect);
+			if (bitmap != nullptr && bitmap->Lock()) {
+				DrawBitmap(bitmap.get(), erased, erased);
 				bitmap->Unlock();
 			}
 		} else if (mode == MODE_GAUGE) {
-			DrawGauge(rect);
+			DrawGauge(erased);
+		}
+		// The texts may overlap (a title across the whole chart, a value moved onto it): the
+		// other one comes back where the erasing covered it, or it stays lost until it
+		// changes.
+		if (&rect == &valueRect) {
+			if (showTitle && titleRect.Intersects(erased))
+				DrawTitle(false);
+		} else if (showValue && valueRect.Intersects(erased)) {
+			DrawValue(false);
 		}
 	}
 	if (show) {

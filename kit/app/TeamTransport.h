@@ -70,6 +70,8 @@ private:
 		team_id team;
 		Address watcher;
 		std::shared_ptr<const BMessage> notice;
+
+		bool Is(team_id watched, const Address& by) const { return team == watched && watcher == by; }
 	};
 
 	// Sender side, fMutex held.
@@ -82,6 +84,9 @@ private:
 	// Also moves the team's watches to the due notices.
 	std::vector<port_id> MarkDeadLocked(team_id team, Peer& peer);
 	bool IsWatchedLocked(team_id team) const;
+	// A live peer without a connection that has frames to send or is watched (else its end
+	// would go unseen).
+	bool NeedsConnectionLocked(team_id team, const Peer& peer) const;
 	// Forgets the watches whose watcher is gone; takes fMutex itself, not held on entry.
 	void DropStaleWatches();
 	void Wake();

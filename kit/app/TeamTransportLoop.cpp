@@ -57,8 +57,7 @@ void TeamTransport::IoLoop()
 		{
 			std::lock_guard<std::mutex> guard(fMutex);
 			for (const auto& [team, peer] : fPeers)
-				retrySoon = retrySoon || (!peer.dead && peer.connection == 0
-					&& (!peer.outbox.empty() || IsWatchedLocked(team)));
+				retrySoon = retrySoon || NeedsConnectionLocked(team, peer);
 			retrySoon = retrySoon || fStopping;
 		}
 		bigtime_t nextDeadline = CloseOverdue(now);
@@ -105,9 +104,7 @@ void TeamTransport::TakeNewWork()
 		fConnections.push_back(std::move(connection));
 	fNewConnections.clear();
 	for (auto& [team, peer] : fPeers) {
-		// A watched team needs a connection even when nothing is sent, or its end goes unseen.
-		if (!peer.dead && peer.connection == 0
-			&& (!peer.outbox.empty() || IsWatchedLocked(team))) {
+		if (NeedsConnectionLocked(team, peer)) {
 			std::vector<port_id> ports = EnsureConnectedLocked(team, peer);
 			orphans.insert(orphans.end(), ports.begin(), ports.end());
 		}

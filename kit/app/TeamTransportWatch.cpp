@@ -30,9 +30,8 @@ status_t TeamTransport::WatchTeam(team_id team, const Address& watcher, const BM
 		std::lock_guard<std::mutex> guard(fMutex);
 		if (fStopping)
 			return B_BAD_PORT_ID;
-		auto same = std::find_if(fWatches.begin(), fWatches.end(), [&](const Watch& watch) {
-			return watch.team == team && watch.watcher == watcher;
-		});
+		auto same = std::find_if(fWatches.begin(), fWatches.end(),
+			[&](const Watch& watch) { return watch.Is(team, watcher); });
 		if (same != fWatches.end()) {
 			same->notice = copy;
 		} else {
@@ -54,7 +53,7 @@ status_t TeamTransport::WatchTeam(team_id team, const Address& watcher, const BM
 
 void TeamTransport::StopWatchingTeam(team_id team, const Address& watcher)
 {
-	auto matches = [&](const Watch& watch) { return watch.team == team && watch.watcher == watcher; };
+	auto matches = [&](const Watch& watch) { return watch.Is(team, watcher); };
 	std::lock_guard<std::mutex> guard(fMutex);
 	std::erase_if(fWatches, matches);
 	std::erase_if(fDueNotices, matches);
@@ -64,6 +63,11 @@ bool TeamTransport::IsWatchedLocked(team_id team) const
 {
 	return std::any_of(fWatches.begin(), fWatches.end(),
 		[&](const Watch& watch) { return watch.team == team; });
+}
+
+bool TeamTransport::NeedsConnectionLocked(team_id team, const Peer& peer) const
+{
+	return !peer.dead && peer.connection == 0 && (!peer.outbox.empty() || IsWatchedLocked(team));
 }
 
 void TeamTransport::DropStaleWatches()

@@ -15,10 +15,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -34,103 +32,14 @@
 #include "sources/ValueProvider.h"
 #include "tests/kit/app/LooperTestSupport.h"
 #include "tests/sampler/SysinfoTestSupport.h"
+#include "tests/support/FakeKez.h"
 #include "tests/support/GhostSample.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
 
 using kit::test::WaitUntil;
 
 namespace {
 
-struct Request {
-	uint32 what;
-	BMessenger subscriber;
-	bool waiting;   // sent synchronously, as a replicant does
-};
-
-// Kez as its subscribers see it. Requests are recorded; with holdAdds a synchronous
-// subscription is taken only at ReleaseHeld(), as if it were still on its way.
-class FakeKez : public BApplication {
-public:
-	FakeKez() : BApplication(signature) {}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what != MSG_ADD_MESSENGER && message->what != MSG_REMOVE_MESSENGER) {
-			BApplication::MessageReceived(message);
-			return;
-		}
-		BMessenger subscriber;
-		message->FindMessenger("Messenger", &subscriber);
-		std::lock_guard<std::mutex> guard(mutex);
-		requests.push_back({message->what, subscriber, message->IsSourceWaiting()});
-		if (message->what == MSG_ADD_MESSENGER && holdAdds && message->IsSourceWaiting()) {
-			held.emplace_back(DetachCurrentMessage());
-			return;
-		}
-		Apply(message->what, subscriber);
-		if (message->IsSourceWaiting())
-			message->SendReply(uint32(0));
-	}
-
-	void ReleaseHeld()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		for (auto& request : held) {
-			BMessenger subscriber;
-			request->FindMessenger("Messenger", &subscriber);
-			Apply(MSG_ADD_MESSENGER, subscriber);
-			request->SendReply(uint32(0));
-		}
-		held.clear();
-	}
-
-	// What Kez does as it quits: it forgets every subscriber.
-	void Forget()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		subscribers.clear();
-	}
-
-	std::vector<Request> Requests()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		return requests;
-	}
-	std::set<BMessenger> Subscribers()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		return subscribers;
-	}
-	size_t Held()
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		return held.size();
-	}
-
-	std::atomic<bool> holdAdds{false};
-
-private:
-	void Apply(uint32 what, const BMessenger& subscriber)
-	{
-		if (what == MSG_ADD_MESSENGER)
-			subscribers.insert(subscriber);
-		else
-			subscribers.erase(subscriber);
-	}
-
-	std::mutex mutex;
-	std::vector<Request> requests;                 // guarded by mutex
-	std::set<BMessenger> subscribers;              // guarded by mutex
-	std::vector<std::unique_ptr<BMessage>> held;   // guarded by mutex
-};
-
-std::string MakeFolder(const TempDir& temp, const char* name)
-{
-	std::string path = temp.Child(name);
-	mkdir(path.c_str(), 0700);
-	return path;
-}
+using Request = test::FakeKez::Request;
 
 // Whether a thread of this process carries the connector's name (cut to 15 characters).
 bool ConnectorRuns()
@@ -149,28 +58,8 @@ bool ConnectorRuns()
 	return found;
 }
 
-class ChartConnectionTest : public ::testing::Test {
+class ChartConnectionTest : public test::FakeKezTest {
 protected:
-	ChartConnectionTest()
-		:
-		runtime("XDG_RUNTIME_DIR", MakeFolder(temp, "run").c_str()),
-		data("XDG_DATA_HOME", MakeFolder(temp, "data").c_str())
-	{
-	}
-
-	void SetUp() override
-	{
-		kit::Display::SetDefault(std::make_unique<kit::HeadlessDisplay>(800, 600));
-		kez = std::make_unique<FakeKez>();
-		ASSERT_EQ(kez->InitCheck(), B_OK);
-	}
-
-	void TearDown() override
-	{
-		kez.reset();
-		kit::Display::SetDefault(nullptr);
-	}
-
 	// Runs the application's loop here while `script` runs in another thread.
 	void RunWith(const std::function<void()>& script)
 	{
@@ -233,10 +122,6 @@ protected:
 		return WaitUntil([&] { return kez->Requests().size() >= count; });
 	}
 
-	TempDir temp;
-	ScopedEnv runtime;
-	ScopedEnv data;
-	std::unique_ptr<FakeKez> kez;
 };
 
 TEST_F(ChartConnectionTest, AChartInKezUnsubscribesWithTheMessengerItSubscribedWith)

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "kit/interface/Bitmap.h"
 #include "sources/ValueProvider.h"
@@ -68,6 +69,18 @@ BMessage ChartSettings(BRect frame, int16 mode, std::initializer_list<int32> tar
 		message.AddMessage("ValueProviders", &source);
 	}
 	return message;
+}
+
+// A 200 x 61 gauge of the used memory, the value too, with the value text at `value`.
+BMessage UsedMemoryGauge(BPoint value)
+{
+	BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_GAUGE,
+		{VPT_USED_MEMORY});
+	BMessage valueSource;
+	valueSource.AddInt32("Target", VPT_USED_MEMORY);
+	settings.AddMessage("ValueVP", &valueSource);
+	settings.AddPoint("ValueCoord", value);
+	return settings;
 }
 
 int64 CountWords(const BBitmap* image, uint32 word)
@@ -287,13 +300,8 @@ TEST_F(ChartGaugeTest, ValueIsDrawnErasedAndRedrawn)
 	for (int16 mode : {ChartView::MODE_CHART, ChartView::MODE_GAUGE}) {
 		SCOPED_TRACE(mode == ChartView::MODE_CHART ? "strip chart" : "gauge");
 		// A gauge whose one source fills it all: what lies under the text is slot 0's colour.
-		BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_GAUGE,
-			{VPT_USED_MEMORY});
-		BMessage valueSource;
-		valueSource.AddInt32("Target", VPT_USED_MEMORY);
-		settings.AddMessage("ValueVP", &valueSource);
+		BMessage settings = UsedMemoryGauge(BPoint(20, 40));
 		settings.AddBool("Vertical", true);
-		settings.AddPoint("ValueCoord", BPoint(20, 40));
 		settings.AddBool("ShowTitle", false);
 		const uint32 under = mode == ChartView::MODE_CHART ? kBackgroundWord : kSlot0Word;
 		auto* chart = new ChartView(&settings);
@@ -335,6 +343,107 @@ TEST_F(ChartGaugeTest, ValueIsDrawnErasedAndRedrawn)
 		ASSERT_TRUE(window->Lock());
 		window->Quit();
 	}
+}
+
+// Texts that overlap: erasing one to draw it again, or to hide it, must not wipe the other.
+// The title's two glyphs lie left and right of the value, so neither covers the other's.
+TEST_F(ChartGaugeTest, OverlappingTextsSurviveEachOthersRedraw)
+{
+	constexpr uint32 kValueWord = 0xFFFF00FF;
+	constexpr uint32 kTitleWord = 0xFF00FFFF;
+	for (int16 mode : {ChartView::MODE_CHART, ChartView::MODE_GAUGE}) {
+		SCOPED_TRACE(mode == ChartView::MODE_CHART ? "strip chart" : "gauge");
+		BMessage settings = UsedMemoryGauge(BPoint(40, 30));
+		settings.AddPoint("TitleCoord", BPoint(1, 30));
+		settings.AddString("Title", ("I" + std::string(40, ' ') + "I").c_str());
+		auto* chart = new ChartView(&settings);
+		chart->SetValueAAValue(0);
+		chart->SetTitleAAValue(0);
+		chart->SetValueColor(rgb_color{255, 0, 255, 255});
+		chart->SetTitleColor(rgb_color{0, 255, 255, 255});
+		DisplayWindowId id = ShowChart(chart);
+
+		ASSERT_TRUE(chart->LockLooper());
+		chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+		if (mode == ChartView::MODE_CHART)
+			chart->SetMode(ChartView::MODE_CHART);   // both texts drawn again on the new image
+		chart->UnlockLooper();
+		const BRect value = chart->ValueRect();
+		const BRect title = chart->TitleRect();
+		ASSERT_TRUE(value.IsValid() && title.IsValid());
+		ASSERT_TRUE(value.left > title.left + 5 && value.right < title.right - 5);
+
+		auto count = [&](uint32 word) {
+			int64 seen = 0;
+			for (int32 y = 0; y <= 60; y++)
+				for (int32 x = 0; x <= 199; x++)
+					seen += Word(id, x, y) == word;
+			return seen;
+		};
+		const int64 valuePixels = count(kValueWord);
+		const int64 titlePixels = count(kTitleWord);
+		ASSERT_GT(valuePixels, 20);
+		ASSERT_GT(titlePixels, 10);
+
+		ASSERT_TRUE(chart->LockLooper());
+		chart->DrawTitle(true);
+		chart->UnlockLooper();
+		EXPECT_EQ(count(kValueWord), valuePixels) << "the title's redraw wiped the value";
+		EXPECT_EQ(count(kTitleWord), titlePixels);
+
+		ASSERT_TRUE(chart->LockLooper());
+		chart->DrawValue(true);
+		chart->UnlockLooper();
+		EXPECT_EQ(count(kTitleWord), titlePixels) << "the value's redraw wiped the title";
+		EXPECT_EQ(count(kValueWord), valuePixels);
+
+		chart->SetShowValue(false);
+		EXPECT_EQ(count(kValueWord), 0);
+		EXPECT_EQ(count(kTitleWord), titlePixels) << "hiding the value wiped the title";
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
+}
+
+// Glyphs that cross (the value written over a title of capitals): redrawing or hiding the
+// value brings back the part of the title inside the value's rectangle.
+TEST_F(ChartGaugeTest, TheValueErasedLeavesTheTitleUnderIt)
+{
+	constexpr uint32 kTitleWord = 0xFF00FFFF;
+	BMessage settings = UsedMemoryGauge(BPoint(40, 30));
+	settings.AddPoint("TitleCoord", BPoint(1, 30));
+	settings.AddString("Title", "MMMMMMMMMMMMMMMMMMMM");
+	auto* chart = new ChartView(&settings);
+	chart->SetTitleAAValue(0);
+	chart->SetTitleColor(rgb_color{0, 255, 255, 255});
+	DisplayWindowId id = ShowChart(chart);
+	ASSERT_TRUE(chart->LockLooper());
+	chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+	chart->UnlockLooper();
+	const BRect value = chart->ValueRect();
+	ASSERT_TRUE(value.IsValid());
+	auto titleInValue = [&] {
+		int64 seen = 0;
+		for (int32 y = int32(value.top); y <= int32(value.bottom); y++)
+			for (int32 x = int32(value.left); x <= int32(value.right); x++)
+				seen += Word(id, x, y) == kTitleWord;
+		return seen;
+	};
+
+	ASSERT_TRUE(chart->LockLooper());
+	chart->DrawValue(true);
+	chart->UnlockLooper();
+	EXPECT_GT(titleInValue(), 0) << "the value's redraw wiped the title";
+	chart->SetShowValue(false);
+	const int64 afterHiding = titleInValue();
+	// The title alone, drawn anew, is what hiding the value must have left.
+	ASSERT_TRUE(chart->LockLooper());
+	chart->DrawTitle(true);
+	chart->UnlockLooper();
+	EXPECT_GT(afterHiding, 20);
+	EXPECT_EQ(afterHiding, titleInValue()) << "hiding the value wiped the title";
+	ASSERT_TRUE(window->Lock());
+	window->Quit();
 }
 
 TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)

@@ -635,7 +635,7 @@ public:
 	std::atomic<int> syncs = 0;
 };
 
-TEST(ChartScreenWaitTest, RefreshesAndRepaintsNeverWaitForTheScreen)
+TEST(ChartScreenWaitTest, RefreshesRepaintsAndAttachingNeverWaitForTheScreen)
 {
 	auto owned = std::make_unique<CountingDisplay>();
 	CountingDisplay* display = owned.get();
@@ -674,6 +674,15 @@ TEST(ChartScreenWaitTest, RefreshesAndRepaintsNeverWaitForTheScreen)
 	rgb_color shown = display->ColorAt(window->DisplayWindow(), 2, 30);
 	rgb_color column = strip->ChartColor(0);
 	EXPECT_TRUE(shown.red == column.red && shown.green == column.green && shown.blue == column.blue);
+
+	// Attaching a chart (its title drawn at once) happens with the looper locked too.
+	display->syncs = 0;
+	ASSERT_TRUE(window->Lock());
+	auto* late = new ChartView();
+	late->MoveTo(100, 0);
+	window->AddChild(late);
+	window->Unlock();
+	EXPECT_EQ(display->syncs, 0);
 
 	window->Lock();
 	window->Quit();

@@ -9,10 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "kit/app/Application.h"
 #include "prefs/Preferences.h"
 #include "tests/kit/interface/MenuFixture.h"
+#include "tests/support/FakeKez.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -386,66 +385,8 @@ TEST_F(ChartViewHolderTest, PauseReachesEveryChartAndTheHolderDeletesItsCharts)
 	EXPECT_EQ(deleted, 3);
 }
 
-// Kez as the holder's charts see it: it keeps the messengers that subscribe.
-class SubscriberCount : public BApplication {
-public:
-	SubscriberCount() : BApplication(signature) {}
-
-	void MessageReceived(BMessage* message) override
-	{
-		if (message->what != MSG_ADD_MESSENGER && message->what != MSG_REMOVE_MESSENGER) {
-			BApplication::MessageReceived(message);
-			return;
-		}
-		BMessenger subscriber;
-		message->FindMessenger("Messenger", &subscriber);
-		std::lock_guard<std::mutex> guard(fMutex);
-		if (message->what == MSG_ADD_MESSENGER)
-			fSubscribers.insert(subscriber);
-		else
-			fSubscribers.erase(subscriber);
-	}
-
-	std::set<BMessenger> Subscribers()
-	{
-		std::lock_guard<std::mutex> guard(fMutex);
-		return fSubscribers;
-	}
-
-private:
-	std::mutex fMutex;
-	std::set<BMessenger> fSubscribers;   // guarded by fMutex
-};
-
-class ChartViewHolderSubscriptionTest : public ::testing::Test {
+class ChartViewHolderSubscriptionTest : public test::FakeKezTest {
 protected:
-	ChartViewHolderSubscriptionTest()
-		:
-		runtime("XDG_RUNTIME_DIR", Folder("run").c_str()),
-		data("XDG_DATA_HOME", Folder("data").c_str())
-	{
-	}
-
-	void SetUp() override
-	{
-		kit::Display::SetDefault(std::make_unique<kit::HeadlessDisplay>(800, 600));
-		kez = std::make_unique<SubscriberCount>();
-		ASSERT_EQ(kez->InitCheck(), B_OK);
-	}
-
-	void TearDown() override
-	{
-		kez.reset();
-		kit::Display::SetDefault(nullptr);
-	}
-
-	std::string Folder(const char* name)
-	{
-		std::string path = temp.Child(name);
-		mkdir(path.c_str(), 0700);
-		return path;
-	}
-
 	// The messengers of the holder's charts in `window`.
 	static std::set<BMessenger> ChartsOf(ChartViewHolder* holder, BWindow* window)
 	{
@@ -460,10 +401,6 @@ protected:
 		return kit::test::WaitUntil([&] { return kez->Subscribers() == expected; });
 	}
 
-	TempDir temp;
-	ScopedEnv runtime;
-	ScopedEnv data;
-	std::unique_ptr<SubscriberCount> kez;
 };
 
 TEST_F(ChartViewHolderSubscriptionTest, ChartsSubscribeAndUnsubscribeWithTheHolder)

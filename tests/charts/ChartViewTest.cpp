@@ -199,6 +199,20 @@ TEST(ChartViewTest, ArchiveInstantiatesAReplicantWithTheSameSettings)
 	EXPECT_EQ(restored->LastPoint(7).x, 1);
 }
 
+// The settings file must not change from one run to the next when no setting did, whatever the
+// chart happened to draw last (which leaves its pen colours behind).
+TEST(ChartViewTest, ArchiveDoesNotDependOnWhatWasDrawnLast)
+{
+	ChartView chart;
+	BMessage before;
+	ASSERT_EQ(chart.Archive(&before), B_OK);
+	chart.SetHighColor(rgb_color{1, 2, 3, 255});
+	chart.SetLowColor(rgb_color{4, 5, 6, 255});
+	BMessage after;
+	ASSERT_EQ(chart.Archive(&after), B_OK);
+	EXPECT_EQ(Flat(before), Flat(after));
+}
+
 TEST(ChartViewTest, ArchiveSurvivesTheSettingsFile)
 {
 	RegisterChartClasses();

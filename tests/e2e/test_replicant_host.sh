@@ -92,6 +92,9 @@ changing() { shot "$work/a.png"; sleep 0.3; shot "$work/b.png"; differ "$work/a.
 still() { shot "$work/a.png"; sleep 1; shot "$work/b.png"; ! differ "$work/a.png" "$work/b.png"; }
 wait_until 10 changing || fail "the chart does not change with the samples"
 cp "$work/b.png" "$work/live.png"
+# The default chart's value text (in the default text grey) on its own line below the title.
+value_pixels=$(convert "$work/live.png" -crop 240x15+0+25 +repage txt:- | grep -ci '#D8D8D8' || true)
+[ "$value_pixels" -ge 5 ] || fail "no value text below the title ($value_pixels pixels)"
 
 connector() { grep -qx 'ChartView: Wait' /proc/"$host"/task/*/comm 2>/dev/null; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }

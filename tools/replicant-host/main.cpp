@@ -3,7 +3,8 @@
 // is rebuilt through the archive registry by its "class", as a shelf rebuilds a dropped
 // replicant, and shown in one window titled "replicant-host". Without a file it shows a
 // chart made with ChartView's defaults, plus a source (all processors' load) so that it has
-// something to draw, sized 240 x 80, archived and rebuilt from that archive the same way.
+// something to draw, sized 240 x 80, with the value below the title, archived and rebuilt
+// from that archive the same way.
 // A file that cannot be read or is not a chart archive: one line on stderr, exit status 1.
 #include <cerrno>
 #include <cstdio>
@@ -55,6 +56,14 @@ std::unique_ptr<BView> DefaultReplicant()
 	BMessage source;
 	source.AddInt32("Target", VPT_ALL_CPUS_LOAD);
 	chart.AddValueProvider(&source, -1);
+	// The defaults put the value onto the title's line, where each hides part of the other;
+	// here it goes on the line below, at the left edge.
+	font_height height;
+	chart.ValueFont().GetHeight(&height);
+	BMessage place;
+	place.AddPoint("ValueCoord",
+		BPoint(1, chart.TitlePos().y + height.descent + height.leading + height.ascent));
+	chart.LoadPrefsFrom(&place);
 	BMessage archive;
 	if (chart.Archive(&archive) != B_OK)
 		return nullptr;
