@@ -28,6 +28,15 @@ handles_sigterm() {
 	(( ($((16#${line##*[[:space:]]})) >> 14) & 1 ))
 }
 
+# kez_window: the id of Kez's main window (its X class is the program's name), or nothing;
+# has_kez_window: true once that window is mapped.
+kez_window() {
+	xdotool search --classname '^kez$' 2>/dev/null | head -n 1
+}
+has_kez_window() {
+	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
+}
+
 fail() {
 	echo "FAIL: $*" >&2
 	exit 1

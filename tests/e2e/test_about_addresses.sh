@@ -24,12 +24,10 @@ start_gallery
 PATH=$work/stub:$PATH "$bin/kez" 2>"$work/kez.err" &
 pid=$!
 wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
-main_window() { xdotool search --classname '^kez$' 2>/dev/null | head -n 1; }
-main_viewable() { [ -n "$(main_window)" ] && xwininfo -id "$(main_window)" | grep -q IsViewable; }
-wait_until 20 main_viewable || fail "no Kez window appeared"
+wait_until 20 has_kez_window || fail "no Kez window appeared"
 # Out of the way of the gallery's text fields.
-xdotool windowmove "$(main_window)" 600 450
-xdotool windowactivate --sync "$(main_window)" key ctrl+a
+xdotool windowmove "$(kez_window)" 600 450
+xdotool windowactivate --sync "$(kez_window)" key ctrl+a
 about_window() { xdotool search --name '^About Kez$' 2>/dev/null | head -n 1; }
 about_viewable() { [ -n "$(about_window)" ] && xwininfo -id "$(about_window)" | grep -q IsViewable; }
 wait_until 10 about_viewable || fail "Ctrl+A opened no About window"
@@ -79,7 +77,7 @@ done
 grep -q '^Subject: Just reply' "$folder/$pid.keztempemail" || fail "the mail has no subject"
 [ -z "${ABOUT_SCREENSHOT:-}" ] || import -window root "$ABOUT_SCREENSHOT" 2>/dev/null
 
-xdotool windowactivate --sync "$(main_window)" key ctrl+q
+xdotool windowactivate --sync "$(kez_window)" key ctrl+q
 wait_until 10 eval '! kill -0 "$pid" 2>/dev/null' || fail "Kez did not quit"
 status=0
 wait "$pid" || status=$?

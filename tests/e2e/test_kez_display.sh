@@ -23,12 +23,6 @@ grep -q "cannot open the X display ':4093'" "$work/err" || { cat "$work/err"; fa
 start_xvfb
 start_wm
 
-kez_window() {
-	xdotool search --classname '^kez$' 2>/dev/null | head -n 1
-}
-has_kez_window() {
-	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
-}
 start_kez() {
 	"$bin/kez" &
 	pid=$!

@@ -13,12 +13,6 @@ user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
 start_xvfb 1024x768
 start_wm
 
-kez_window() {
-	xdotool search --classname '^kez$' 2>/dev/null | head -n 1
-}
-has_kez_window() {
-	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
-}
 start_kez() {
 	"$bin/kez" &
 	pid=$!

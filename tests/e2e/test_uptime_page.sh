@@ -11,8 +11,6 @@ trap 'kill -KILL "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
 start_xvfb 1024x768
 
-kez_window() { xdotool search --classname '^kez$' 2>/dev/null | head -n 1; }
-has_kez_window() { [ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable; }
 start_kez() {
 	"$bin/kez" &
 	pid=$!
