@@ -216,6 +216,9 @@ private:
 	void UpdateAAColors();
 	// The connection (ChartViewConnection.cpp). True when `message` was one of its own.
 	bool HandleConnectionMessage(BMessage* message);
+	// Drops onto the chart (ChartViewDrops.cpp): true when `message` was one and is handled.
+	// `dropPoint` is in the chart's coordinates.
+	bool HandleDrop(BMessage* message, BPoint dropPoint);
 	void PostRequest(bool subscribe);
 	bool RequestFromKez(bool subscribe, bool launch);
 	// The messenger to subscribe with: this chart in its looper (the one kept since the last

@@ -273,6 +273,8 @@ void ChartView::MessageReceived(BMessage* message)
 {
 	if (HandleConnectionMessage(message))
 		return;
+	if (HandleDrop(message, ConvertFromScreen(message->DropPoint())))
+		return;
 	BView::MessageReceived(message);
 }
 
