@@ -185,6 +185,8 @@ public:
 	const FFont& ValueFont() const { return valueFont; }
 	const FFont& TitleFont() const { return titleFont; }
 	const BMessage& PrefsWindowArchive() const { return prefsWindowArchive; }
+	// The slot the settings window clears as it closes; its MSG_STORE_ARCHIVE names it.
+	BWindow* const* PrefsWindowSlot() const { return &prefsWindow; }
 	// The pop-up menu, once the chart was first attached; null before.
 	BPopUpMenu* PopUpMenu() const { return popUpMenu.get(); }
 	const char* ValueText() const { return valueText; }
