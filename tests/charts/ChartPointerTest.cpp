@@ -108,10 +108,10 @@ TEST_F(ChartPointerTest, ADraggedValueLeavesNoTraceWhereItCrossedTheTitle)
 	ASSERT_TRUE(window->Lock());
 	chart->SetValueColor(kValueRed);
 	chart->SetTitle("Load average", 0);
-	// The value's left part lies over the title's right end.
+	// The value's left-top corner lies over the title's right end.
 	BMessage place;
-	place.AddPoint("TitleCoord", BPoint(20, 25));
-	place.AddPoint("ValueCoord", BPoint(70, 30));
+	place.AddPoint("TitleCoord", BPoint(20, 20));
+	place.AddPoint("ValueCoord", BPoint(std::floor(20 + chart->TitleFont().StringWidth("Load average")) - 10, 35));
 	chart->LoadPrefsFrom(&place);
 	chart->Draw();
 	const BRect title = chart->TitleRect();
@@ -130,12 +130,12 @@ TEST_F(ChartPointerTest, ADraggedValueLeavesNoTraceWhereItCrossedTheTitle)
 	};
 	ASSERT_GT(reds(before), 0);
 
-	// Pressed where only the value lies, dropped low on the right.
+	// Pressed where only the value lies, dropped low on the left.
 	Press(BPoint(std::floor(before.right) - 2, std::floor((before.top + before.bottom) / 2)));
 	ASSERT_TRUE(WaitUntil([] { return Runs("MouseTracker"); }));
-	fDisplay->InjectMouseMoved(id, BPoint(120, 52));
-	ASSERT_TRUE(WaitUntil([&] { return Locked([&] { return chart->ValuePos(); }) == BPoint(120, 52); }));
-	fDisplay->InjectMouseUp(id, BPoint(120, 52));
+	fDisplay->InjectMouseMoved(id, BPoint(5, 54));
+	ASSERT_TRUE(WaitUntil([&] { return Locked([&] { return chart->ValuePos(); }) == BPoint(5, 54); }));
+	fDisplay->InjectMouseUp(id, BPoint(5, 54));
 	ASSERT_TRUE(WaitUntil([] { return !Runs("MouseTracker"); }));
 	Settle(window);
 	const BRect after = Locked([&] { return chart->ValueRect(); });
