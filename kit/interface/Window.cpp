@@ -451,6 +451,11 @@ void WindowPrivate::SetFocus(BWindow& window, BView* view)
 	window.fFocus = view;
 }
 
+LoopSources& WindowPrivate::Sources(BWindow& window)
+{
+	return window.Sources();
+}
+
 void WindowPrivate::PointerState(BWindow& window, BPoint* screen, uint32* buttons)
 {
 	if (!window.fListener->PointerState(screen, buttons) && window.fDisplay != nullptr)

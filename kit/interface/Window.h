@@ -246,5 +246,7 @@ public:
 	static std::vector<BWindow*> AllWindows();
 	// Messengers to them, made while none of them can be deleted.
 	static std::vector<BMessenger> WindowMessengers();
+	// The window thread's timers, for kit views that act while a button is held.
+	static LoopSources& Sources(BWindow& window);
 };
 }  // namespace kit
