@@ -509,8 +509,8 @@ TEST_F(X11DisplayTest, DesktopColorIsThePublishedBackgroundAndATestColourIsUndon
 	};
 	EXPECT_TRUE(settles(BPoint(10, 10), make_color(0x33, 0x66, 0x99)));
 	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(40, 5)), make_color(0xcc, 0x88, 0x44));
-	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(64 * 3 + 40, 32 * 2 + 5)),
-		make_color(0xcc, 0x88, 0x44));
+	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(64 * 3 + 10, 32 * 2 + 5)),
+		make_color(0x33, 0x66, 0x99));
 
 	auto rootPixel = [&](int x, int y) {
 		XImage* image = XGetImage(client, root, x, y, 1, 1, AllPlanes, ZPixmap);
