@@ -26,21 +26,28 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
 
 BSlider::~BSlider() = default;
 
+// The label row on top, when there is a label or an update text; returns the y below it.
+float BSlider::LayoutLabelRow(Layout* layout, float* ascent, float* lineHeight) const
+{
+	font_height fh;
+	GetFontHeight(&fh);
+	*ascent = std::ceil(fh.ascent);
+	*lineHeight = ControlLook::FontLineHeight(this);
+	if (Label() == nullptr && UpdateText() == nullptr)
+		return 0;
+	layout->labelBaseline = *ascent;
+	return *lineHeight + 2;
+}
+
 BSlider::Layout BSlider::ComputeLayout() const
 {
 	if (fOrientation == B_VERTICAL)
 		return ComputeVerticalLayout();
-	font_height fh;
-	GetFontHeight(&fh);
-	float ascent = std::ceil(fh.ascent);
-	float lineHeight = ControlLook::FontLineHeight(this);
 	BRect bounds = Bounds();
 	Layout layout{};
-	float y = 0;
-	if (Label() != nullptr || UpdateText() != nullptr) {
-		layout.labelBaseline = ascent;
-		y = lineHeight + 2;
-	}
+	float ascent = 0;
+	float lineHeight = 0;
+	float y = LayoutLabelRow(&layout, &ascent, &lineHeight);
 	if (fHashMarks & B_HASH_MARKS_TOP) {
 		layout.hashTop = y;
 		y += kHashLength + 1;
@@ -65,18 +72,12 @@ BSlider::Layout BSlider::ComputeLayout() const
 // each end), min's limit label at the bottom edge. The bar stands in the middle of the width.
 BSlider::Layout BSlider::ComputeVerticalLayout() const
 {
-	font_height fh;
-	GetFontHeight(&fh);
-	float ascent = std::ceil(fh.ascent);
-	float lineHeight = ControlLook::FontLineHeight(this);
 	BRect bounds = Bounds();
 	Layout layout{};
 	layout.vertical = true;
-	float y = 0;
-	if (Label() != nullptr || UpdateText() != nullptr) {
-		layout.labelBaseline = ascent;
-		y = lineHeight + 2;
-	}
+	float ascent = 0;
+	float lineHeight = 0;
+	float y = LayoutLabelRow(&layout, &ascent, &lineHeight);
 	if (!fMaxLabel.empty()) {
 		layout.maxBaseline = y + ascent;
 		y += lineHeight + 1;
@@ -139,10 +140,7 @@ void BSlider::Draw(BRect)
 	}
 	DrawHashMarks(layout);
 	DrawBar(layout);
-	if (layout.vertical)
-		DrawVerticalThumb(layout);
-	else
-		DrawThumb(layout);
+	DrawThumb(layout);
 	DrawLimitLabels(layout);
 }
 
@@ -233,73 +231,46 @@ void BSlider::DrawHashMarks(const Layout& layout)
 	}
 }
 
+// Drawn along the bar and across it: a standing slider's thumb is the lying one turned a
+// quarter, its triangle pointing at the bar from the right.
 void BSlider::DrawThumb(const Layout& layout)
 {
 	bool enabled = IsEnabled();
-	float x = ThumbAt(layout);
+	bool vertical = layout.vertical;
+	float at = ThumbAt(layout);
+	float acrossLow = vertical ? layout.bar.left : layout.bar.top;
+	float acrossHigh = vertical ? layout.bar.right : layout.bar.bottom;
+	auto point = [&](float along, float across) {
+		return vertical ? BPoint(across, along) : BPoint(along, across);
+	};
 	rgb_color face = enabled ? ControlLook::ControlColor()
 							 : tint_color(ControlLook::PanelColor(), B_LIGHTEN_1_TINT);
 	rgb_color outline = IsFocusShown() && enabled ? ControlLook::FocusColor()
 												   : ControlLook::BorderColor(enabled);
 	if (fStyle == B_BLOCK_THUMB) {
-		BRect thumb(x - kThumbHalf + 1, layout.bar.top - 3, x + kThumbHalf - 1,
-			layout.bar.bottom + 3);
+		BPoint low = point(at - kThumbHalf + 1, acrossLow - 3);
+		BPoint high = point(at + kThumbHalf - 1, acrossHigh + 3);
+		BRect thumb(low, high);
 		ControlLook::DrawFrame(this, thumb, outline);
 		ControlLook::DrawRaisedBevel(this, thumb, face);
 		SetHighColor(face);
 		FillRect(thumb);
 		SetHighColor(ControlLook::ShadowColor(face));
-		StrokeLine(BPoint(x, thumb.top + 1), BPoint(x, thumb.bottom - 1));
+		StrokeLine(point(at, acrossLow - 2), point(at, acrossHigh + 2));
 		return;
 	}
-	// An upward triangle whose tip rests in the bar: centre pixel column x.
-	BPoint tip(x, layout.bar.top + 1);
-	float base = layout.bar.bottom + 7;
-	BPoint left(x - kThumbHalf, base);
-	BPoint right(x + kThumbHalf, base);
+	// A triangle whose tip rests in the bar, on the thumb's centre line.
+	BPoint tip = point(at, acrossLow + 1);
+	BPoint left = point(at - kThumbHalf, acrossHigh + 7);
+	BPoint right = point(at + kThumbHalf, acrossHigh + 7);
 	SetHighColor(face);
 	FillTriangle(tip, left, right);
 	SetHighColor(ControlLook::ShineColor(face));
-	StrokeLine(tip + BPoint(0, 2), left + BPoint(2, -1));
+	StrokeLine(point(at, acrossLow + 3), point(at - kThumbHalf + 2, acrossHigh + 6));
 	SetHighColor(outline);
 	StrokeLine(tip, left);
 	StrokeLine(tip, right);
 	StrokeLine(left, right);
-}
-
-// The horizontal thumb turned a quarter: a block across the bar, or a triangle right of the
-// bar whose tip rests in it.
-void BSlider::DrawVerticalThumb(const Layout& layout)
-{
-	bool enabled = IsEnabled();
-	float y = ThumbAt(layout);
-	rgb_color face = enabled ? ControlLook::ControlColor()
-							 : tint_color(ControlLook::PanelColor(), B_LIGHTEN_1_TINT);
-	rgb_color outline = IsFocusShown() && enabled ? ControlLook::FocusColor()
-												   : ControlLook::BorderColor(enabled);
-	if (fStyle == B_BLOCK_THUMB) {
-		BRect thumb(layout.bar.left - 3, y - kThumbHalf + 1, layout.bar.right + 3,
-			y + kThumbHalf - 1);
-		ControlLook::DrawFrame(this, thumb, outline);
-		ControlLook::DrawRaisedBevel(this, thumb, face);
-		SetHighColor(face);
-		FillRect(thumb);
-		SetHighColor(ControlLook::ShadowColor(face));
-		StrokeLine(BPoint(thumb.left + 1, y), BPoint(thumb.right - 1, y));
-		return;
-	}
-	BPoint tip(layout.bar.right - 1, y);
-	float base = layout.bar.right + 7;
-	BPoint top(base, y - kThumbHalf);
-	BPoint bottom(base, y + kThumbHalf);
-	SetHighColor(face);
-	FillTriangle(tip, top, bottom);
-	SetHighColor(ControlLook::ShineColor(face));
-	StrokeLine(tip + BPoint(2, 0), top + BPoint(-1, 2));
-	SetHighColor(outline);
-	StrokeLine(tip, top);
-	StrokeLine(tip, bottom);
-	StrokeLine(top, bottom);
 }
 
 void BSlider::MouseDown(BPoint where)

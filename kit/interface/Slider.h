@@ -98,6 +98,7 @@ private:
 
 	Layout ComputeLayout() const;
 	Layout ComputeVerticalLayout() const;
+	float LayoutLabelRow(Layout* layout, float* ascent, float* lineHeight) const;
 	// Along the bar: the thumb's centre (x, or y when vertical), the pixels it travels, and the
 	// value at a point.
 	float ThumbAt(const Layout& layout) const;
@@ -106,7 +107,6 @@ private:
 	BPoint GrabbedPoint(BPoint where) const;   // where the thumb's centre would be
 	float Along(BPoint where) const { return fOrientation == B_VERTICAL ? where.y : where.x; }
 	void DrawLimitLabels(const Layout& layout);
-	void DrawVerticalThumb(const Layout& layout);
 	void DrawBar(const Layout& layout);
 	void DrawHashMarks(const Layout& layout);
 	void DrawThumb(const Layout& layout);

@@ -8,6 +8,7 @@
 #include "kit/app/Message.h"
 #include "kit/interface/Window.h"
 #include "kit/interface/ControlLook.h"
+#include "kit/interface/CurrentMessage.h"
 #include "kit/interface/Region.h"
 
 using kit::ControlLook;
@@ -19,30 +20,6 @@ constexpr float kPadding = 3;   // between the field's frame and its text
 bool IsContinuation(char c)
 {
 	return (uint8(c) & 0xc0) == 0x80;
-}
-
-// Rejects broken UTF-8 so the text always stays valid.
-bool IsWholeCharacter(const char* bytes, int32 numBytes)
-{
-	uint8 first = uint8(bytes[0]);
-	int32 expected = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
-	if (expected != numBytes)
-		return false;
-	for (int32 i = 1; i < numBytes; i++) {
-		if (!IsContinuation(bytes[i]))
-			return false;
-	}
-	return true;
-}
-
-int32 CurrentInt32(const BView* view, const char* name)
-{
-	int32 value = 0;
-	if (BWindow* window = view->Window()) {
-		if (BMessage* message = window->CurrentMessage())
-			message->FindInt32(name, &value);
-	}
-	return value;
 }
 
 }  // namespace
@@ -125,14 +102,14 @@ void BTextControl::MouseDown(BPoint where)
 	if (!FieldRect().Contains(where))
 		return;
 	int32 offset = OffsetAt(where.x);
-	if ((CurrentInt32(this, "buttons") & B_TERTIARY_MOUSE_BUTTON) != 0) {
+	if ((kit::CurrentInt32(this, "buttons") & B_TERTIARY_MOUSE_BUTTON) != 0) {
 		kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
 		if (hooks.middleClick != nullptr)
 			hooks.middleClick(this, this, offset);
 		return;
 	}
 	kit::TextSelection before = fSelection;
-	fPressClicks = std::max(CurrentInt32(this, "clicks"), 1);
+	fPressClicks = std::max(kit::CurrentInt32(this, "clicks"), 1);
 	bool shift = (CurrentModifiers() & B_SHIFT_KEY) != 0;
 	kit::PressAt(&fSelection, fText, offset, fPressClicks, shift, 0, int32(fText.size()),
 		&fUnitStart, &fUnitEnd);
@@ -213,7 +190,7 @@ void BTextControl::KeyDown(const char* bytes, int32 numBytes)
 			hooks.commandKey(this, this, key);
 		return;
 	}
-	if (first < 0x20 || first == 0x7f || !IsWholeCharacter(bytes, numBytes))
+	if (first < 0x20 || first == 0x7f || !kit::IsWholeCharacter(bytes, numBytes))
 		return;
 	ReplaceSelection(bytes, numBytes);
 }
@@ -391,7 +368,7 @@ std::string BTextControl::Acceptable(const char* text, int32 length, int32 room)
 		uint8 first = uint8(text[at]);
 		int32 count = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
 		if (count > length - at || first < 0x20 || first == 0x7f
-			|| !IsWholeCharacter(text + at, count) || !AcceptsCharacter(text + at, count)
+			|| !kit::IsWholeCharacter(text + at, count) || !AcceptsCharacter(text + at, count)
 			|| int32(accepted.size()) + count > room)
 			break;
 		accepted.append(text + at, size_t(count));
@@ -422,9 +399,7 @@ void BTextControl::GetSelection(int32* start, int32* end) const
 void BTextControl::Select(int32 start, int32 end)
 {
 	kit::TextSelection before = fSelection;
-	fSelection.anchor = std::min(start, end);
-	fSelection.caret = std::max(start, end);
-	fSelection.Clamp(fText);
+	fSelection.Set(start, end, fText);
 	SelectionChanged(before);
 }
 
@@ -435,7 +410,7 @@ void BTextControl::SelectAll()
 
 std::string BTextControl::SelectedText() const
 {
-	return fText.substr(size_t(fSelection.Start()), size_t(fSelection.End() - fSelection.Start()));
+	return fSelection.Of(fText);
 }
 
 bool BTextControl::ReplaceSelection(const char* text, int32 length)

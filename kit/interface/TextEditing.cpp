@@ -32,6 +32,22 @@ TextEditHooks sHooks;   // guarded by sHooksMutex
 
 }  // namespace
 
+bool IsWholeCharacter(const char* bytes, int32 numBytes)
+{
+	if (numBytes <= 0)
+		return false;
+	uint8 first = uint8(bytes[0]);
+	int32 expected = first < 0x80 ? 1 : first >= 0xf8 ? 0 : first >= 0xf0 ? 4
+		: first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
+	if (expected != numBytes)
+		return false;
+	for (int32 i = 1; i < numBytes; i++) {
+		if (!IsContinuation(bytes[i]))
+			return false;
+	}
+	return true;
+}
+
 int32 PreviousCharacter(const std::string& text, int32 offset)
 {
 	offset = std::min(offset, int32(text.size()));

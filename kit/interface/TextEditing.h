@@ -17,6 +17,8 @@ class BView;
 
 namespace kit {
 
+// Whether `numBytes` bytes are exactly one whole UTF-8 character.
+bool IsWholeCharacter(const char* bytes, int32 numBytes);
 // Byte offsets in valid UTF-8, always at character boundaries.
 int32 PreviousCharacter(const std::string& text, int32 offset);
 int32 NextCharacter(const std::string& text, int32 offset);
@@ -45,6 +47,17 @@ struct TextSelection {
 	}
 	// Clamped to [0, length] and to character boundaries.
 	void Clamp(const std::string& text);
+	// Selects [min, max) of the two, clamped; the caret at the far end.
+	void Set(int32 start, int32 end, const std::string& text)
+	{
+		anchor = start < end ? start : end;
+		caret = start < end ? end : start;
+		Clamp(text);
+	}
+	std::string Of(const std::string& text) const
+	{
+		return text.substr(size_t(Start()), size_t(End() - Start()));
+	}
 };
 
 // A press at `offset` in a field whose selection is `selection`: `clicks` 2 selects the word

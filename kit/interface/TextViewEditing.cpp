@@ -4,41 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/app/Message.h"
+#include "kit/interface/CurrentMessage.h"
 #include "kit/interface/TextView.h"
-#include "kit/interface/Window.h"
-
-namespace {
-
-BMessage* Current(const BView* view)
-{
-	BWindow* window = view->Window();
-	return window != nullptr ? window->CurrentMessage() : nullptr;
-}
-
-int32 CurrentInt32(const BView* view, const char* name)
-{
-	int32 value = 0;
-	if (BMessage* message = Current(view))
-		message->FindInt32(name, &value);
-	return value;
-}
-
-bool IsWholeCharacter(const char* bytes, int32 numBytes)
-{
-	uint8 first = uint8(bytes[0]);
-	int32 expected = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3
-		: first >= 0xc0 ? 2 : 0;
-	if (expected != numBytes)
-		return false;
-	for (int32 i = 1; i < numBytes; i++) {
-		if ((uint8(bytes[i]) & 0xc0) != 0x80)
-			return false;
-	}
-	return true;
-}
-
-}  // namespace
 
 // Positions
 
@@ -104,9 +71,7 @@ void BTextView::GetSelection(int32* start, int32* end) const
 void BTextView::Select(int32 start, int32 end)
 {
 	kit::TextSelection before = fSelection;
-	fSelection.anchor = std::min(start, end);
-	fSelection.caret = std::max(start, end);
-	fSelection.Clamp(fText);
+	fSelection.Set(start, end, fText);
 	SelectionChanged(before);
 }
 
@@ -117,7 +82,7 @@ void BTextView::SelectAll()
 
 std::string BTextView::SelectedText() const
 {
-	return fText.substr(size_t(fSelection.Start()), size_t(fSelection.End() - fSelection.Start()));
+	return fSelection.Of(fText);
 }
 
 bool BTextView::ReplaceSelection(const char* text, int32 length)
@@ -175,7 +140,7 @@ void BTextView::MouseDown(BPoint where)
 	}
 	MakeFocus(true);
 	int32 offset = OffsetAt(where);
-	if ((CurrentInt32(this, "buttons") & B_TERTIARY_MOUSE_BUTTON) != 0) {
+	if ((kit::CurrentInt32(this, "buttons") & B_TERTIARY_MOUSE_BUTTON) != 0) {
 		kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
 		if (hooks.middleClick != nullptr)
 			hooks.middleClick(this, this, offset);
@@ -183,8 +148,8 @@ void BTextView::MouseDown(BPoint where)
 	}
 	const Line& line = fLines[LineIndexOf(offset)];
 	kit::TextSelection before = fSelection;
-	fPressClicks = std::max(CurrentInt32(this, "clicks"), 1);
-	bool shift = (CurrentInt32(this, "modifiers") & B_SHIFT_KEY) != 0;
+	fPressClicks = std::max(kit::CurrentInt32(this, "clicks"), 1);
+	bool shift = (kit::CurrentInt32(this, "modifiers") & B_SHIFT_KEY) != 0;
 	kit::PressAt(&fSelection, fText, offset, fPressClicks, shift, line.start,
 		line.start + line.length, &fUnitStart, &fUnitEnd);
 	fTracking = true;
@@ -218,7 +183,7 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
 		return;
 	}
 	uint8 first = uint8(bytes[0]);
-	uint32 modifiers = uint32(CurrentInt32(this, "modifiers"));
+	uint32 modifiers = uint32(kit::CurrentInt32(this, "modifiers"));
 	bool command = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
 	if (numBytes == 1 && (MoveByKey(first, modifiers) || EditByKey(first, modifiers)))
 		return;
@@ -234,7 +199,7 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
 		BView::KeyDown(bytes, numBytes);
 		return;
 	}
-	if (!fEditable || first < 0x20 || first == 0x7f || !IsWholeCharacter(bytes, numBytes)) {
+	if (!fEditable || first < 0x20 || first == 0x7f || !kit::IsWholeCharacter(bytes, numBytes)) {
 		BView::KeyDown(bytes, numBytes);
 		return;
 	}
