@@ -3,6 +3,8 @@
 #include "kit/interface/Slider.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "tests/kit/interface/ControlTestSupport.h"
 
@@ -183,6 +185,8 @@ TEST_F(VerticalSliderTest, TheThumbStandsAtItsValueAndTheBarRunsUpwards)
 	Locked([&] { slider->SetValue(50); return 0; });
 	Sync();
 	EXPECT_TRUE(thumbAt(std::round((fMinY + fMaxY) / 2)));
+	if (const char* folder = getenv("KEZ_SCREENSHOT_DIR"))
+		fDisplay->SavePng(fId, (std::string(folder) + "/kez-vertical-slider.png").c_str());
 
 	// A press on the bar jumps there; dragging up raises the value, past the end clamps.
 	float span = fMinY - fMaxY;

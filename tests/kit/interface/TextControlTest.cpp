@@ -2,6 +2,9 @@
 // messages each edit sends.
 #include "kit/interface/TextControl.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "kit/interface/ControlLook.h"
 #include "kit/kernel/OS.h"
 
@@ -187,6 +190,8 @@ TEST_F(TextControlTest, ThePointerSelectsAndTheSelectionIsHighlighted)
 		ControlLook::SelectionColor());
 	EXPECT_NE(fDisplay->ColorAt(fId, int32(outside.x), int32(outside.y)),
 		ControlLook::SelectionColor());
+	if (const char* folder = getenv("KEZ_SCREENSHOT_DIR"))
+		fDisplay->SavePng(fId, (std::string(folder) + "/kez-text-selection.png").c_str());
 
 	// A double click on "three"; the second press dragged back into "two" takes both words.
 	bigtime_t now = system_time();
