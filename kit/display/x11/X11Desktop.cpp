@@ -92,6 +92,8 @@ void X11Display::RestoreDesktopColor()
 		::Display* display = fConnection->Get();
 		Window root = DefaultRootWindow(display);
 		// None on the root window is the server's own default background.
+		// FIXME: a solid colour set without a published pixmap (xsetroot -solid) cannot be
+		// read back from the server, so it comes back as that default, not as itself.
 		XSetWindowBackgroundPixmap(display, root, DesktopPixmap());
 		XClearWindow(display, root);
 	});
