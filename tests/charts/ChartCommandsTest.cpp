@@ -120,6 +120,12 @@ TEST_F(ChartCommandsTest, TheDistributeItemsFollowWhereTheClickLands)
 		// At the pointer, on the screen.
 		EXPECT_EQ(fDisplay->Frame(menu).LeftTop(), step.where + BPoint(50, 50));
 		EXPECT_EQ(MenuOf(only), step.menu);
+		// An item added now talks to the chart too.
+		ASSERT_TRUE(window->Lock());
+		BMenuItem* last = only->PopUpMenu()->ItemAt(only->PopUpMenu()->CountItems() - 1);
+		if (last->Submenu() == nullptr)
+			EXPECT_EQ(last->Messenger(), BMessenger(only, window)) << last->Label();
+		window->Unlock();
 		CloseMenu(menu);
 	}
 
