@@ -161,6 +161,16 @@ def counters(pid):
             "rchar": io.get("rchar", 0), "wchar": io.get("wchar", 0)}
 
 
+def private_kib(pid):
+    """What the process has to itself: the pages it shares with no other (libraries' pages
+    that other programs also map are not among them)."""
+    total = 0
+    for line in read("/proc/%d/smaps_rollup" % pid).splitlines():
+        if line.startswith(("Private_Clean:", "Private_Dirty:")):
+            total += int(line.split()[1])
+    return total
+
+
 def rss_kib(pid):
     values = {}
     for line in read("/proc/%d/status" % pid).splitlines():
@@ -332,6 +342,7 @@ def run_one(name, prepare, paths, settle, seconds):
             peak = max(peak, high)
             threads = max(threads, len(tasks(program.pid)))
         after, server_after = counters(program.pid), counters(server.pid)
+        private = private_kib(program.pid)
         sent = traffic.sent - sent_before
         elapsed = time.monotonic() - began
         if program.poll() is not None:
@@ -351,6 +362,7 @@ def run_one(name, prepare, paths, settle, seconds):
         "xcpu": 100 * rate("cpu_ns", server_after, server_before) / 1e9,
         "rss": statistics.median(rss) / 1024,
         "peak": peak / 1024,
+        "private": private / 1024,
         "threads": threads,
         "wakeups": rate("wakeups"),
         "procread": rate("rchar") / 1024,
@@ -361,7 +373,8 @@ def run_one(name, prepare, paths, settle, seconds):
 # ---- the report -------------------------------------------------------------------------------
 
 COLUMNS = [("cpu", "CPU % of a core", 3), ("xcpu", "X server CPU %", 3),
-           ("rss", "RSS MB, median", 1), ("peak", "RSS MB, peak", 1), ("threads", "threads", 0),
+           ("rss", "RSS MB, median", 1), ("peak", "RSS MB, peak", 1), ("private", "private MB", 1),
+           ("threads", "threads", 0),
            ("wakeups", "wakeups/s", 1), ("procread", "KiB/s read", 1),
            ("xsent", "KiB/s sent to X", 2)]
 
@@ -484,7 +497,8 @@ def main():
     lines += ["", "Kez's CPU over each peer's and the floor's, round by round:", ""]
     lines += ratios(results, args.rounds)
     lines += ["", "CPU is the scheduler's time of every thread; wakeups are voluntary context "
-              "switches of every thread; \"read\" is the bytes its read calls returned (the X "
+              "switches of every thread; \"private\" is the part of the resident memory that the "
+              "program shares with no other process, at the end of the run; \"read\" is the bytes its read calls returned (the X "
               "connection is read with recvmsg, which this does not count: /proc, mostly); \"sent "
               "to X\" is counted by a forwarder between the program and its server. Kez draws through "
               "shared memory, so its pixels are not in the X bytes.", ""]
