@@ -48,17 +48,24 @@ protected:
 	Sysinfo sysinfo{10, Sysinfo::Cycles::kManual};
 };
 
-// The sampler threads of this process as the kernel lists them, ended ones excluded.
-int SamplerThreads()
+// Calls `visit` with the /proc folder of each sampler thread of this process (ended ones
+// are not listed).
+template<typename Visit>
+void ForEachSamplerThread(Visit visit)
 {
-	int count = 0;
 	std::error_code error;
 	for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
 		std::ifstream comm(task.path() / "comm");
 		std::string name;
 		if (std::getline(comm, name) && name == "Sysinfo sampler")
-			count++;
+			visit(task.path());
 	}
+}
+
+int SamplerThreads()
+{
+	int count = 0;
+	ForEachSamplerThread([&](const std::filesystem::path&) { count++; });
 	return count;
 }
 
@@ -66,18 +73,13 @@ int SamplerThreads()
 long SamplerWakeups()
 {
 	long count = 0;
-	std::error_code error;
-	for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
-		std::ifstream comm(task.path() / "comm");
-		std::string name;
-		if (!std::getline(comm, name) || name != "Sysinfo sampler")
-			continue;
-		std::ifstream status(task.path() / "status");
+	ForEachSamplerThread([&](const std::filesystem::path& task) {
+		std::ifstream status(task / "status");
 		for (std::string line; std::getline(status, line);) {
 			if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
 				count += std::stol(line.substr(24));
 		}
-	}
+	});
 	return count;
 }
 
