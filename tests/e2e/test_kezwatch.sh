@@ -36,15 +36,24 @@ wait_until 10 has_lines "$work/a.out" 3 || fail "the first watcher stopped recei
 wait_until 10 has_lines "$work/b.out" 3 || fail "the second watcher receives nothing"
 
 # Plausible values, against the machine's own view taken right now.
+# Used memory moves fast on a busy machine: the machine's view is read just before the watcher
+# prints its next line and just after, and the shown value must lie near that range.
+machine_used_mb() { awk '/^MemTotal:/ {t=$2} /^MemAvailable:/ {a=$2} END {print (t-a)/1024}' /proc/meminfo; }
+before_mb=$(machine_used_mb)
+seen=$(lines "$work/a.out")
+wait_until 10 has_lines "$work/a.out" $((seen + 1)) || fail "the first watcher stopped receiving"
+after_mb=$(machine_used_mb)
 line=$(tail -n 1 "$work/a.out")
 field() { sed -n "s/.*| $1: \([-0-9.]*\) .*/\1/p" <<<"$line"; }
 cpus=$(grep -o 'CPU [0-9]*:' <<<"$line" | wc -l)
 # Every processor of the machine, also when this test runs pinned to a few of them.
 [ "$cpus" -eq "$(nproc --all)" ] || fail "$cpus processors shown, nproc --all says $(nproc --all)"
 used_mb=$(field "Used memory")
-expected_mb=$(awk '/^MemTotal:/ {t=$2} /^MemAvailable:/ {a=$2} END {print (t-a)/1024}' /proc/meminfo)
-awk -v u="$used_mb" -v e="$expected_mb" 'BEGIN {d=u-e; if (d<0) d=-d; exit !(d <= 0.05*e + 64)}' \
-	|| fail "used memory $used_mb MB, the machine says $expected_mb MB"
+awk -v u="$used_mb" -v lo="$before_mb" -v hi="$after_mb" 'BEGIN {
+	if (lo > hi) { t = lo; lo = hi; hi = t }
+	slack = 0.05 * hi + 64
+	exit !(u >= lo - slack && u <= hi + slack) }' \
+	|| fail "used memory $used_mb MB, the machine says $before_mb MB before and $after_mb MB after"
 teams=$(field "Allocated teams")
 processes=$(ps -e --no-headers | wc -l)
 awk -v a="$teams" -v b="$processes" 'BEGIN {d=a-b; if (d<0) d=-d; exit !(d <= 0.2*b + 10)}' \
