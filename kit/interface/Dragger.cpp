@@ -25,6 +25,18 @@ int32 CurrentButtons(BView& view)
 	return current != nullptr ? current->GetInt32("buttons", 0) : 0;
 }
 
+// The pointer in screen coordinates as the event saw it: while the window moves under the
+// pointer, converting the view point with the window's newest frame would be off by the move.
+BPoint ScreenWhere(BView& view, BPoint where)
+{
+	BWindow* window = view.Window();
+	BMessage* current = window != nullptr ? window->CurrentMessage() : nullptr;
+	BPoint screen;
+	if (current != nullptr && current->FindPoint("screen_where", &screen) == B_OK)
+		return screen;
+	return view.ConvertToScreen(where);
+}
+
 }  // namespace
 
 BDragger::BDragger(BRect frame, BView* target, uint32 resizingMode, uint32 flags)
@@ -112,7 +124,8 @@ void BDragger::MouseDown(BPoint where)
 	if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0)
 		return;
 	fTracking = true;
-	fPressWhere = ConvertToScreen(where);
+	fPressWhere = ScreenWhere(*this, where);
+	fWindowStart = Window()->Frame().LeftTop();
 }
 
 void BDragger::MouseUp(BPoint)
@@ -128,7 +141,13 @@ void BDragger::MouseMoved(BPoint where, uint32, const BMessage*)
 		fTracking = false;
 		return;
 	}
-	BPoint moved = ConvertToScreen(where) - fPressWhere;
+	BPoint moved = ScreenWhere(*this, where) - fPressWhere;
+	// On the desktop the handle moves its replicant's window instead: the replicant is
+	// already where such a drag would put it.
+	if (InShelf()) {
+		Window()->MoveTo(fWindowStart + moved);
+		return;
+	}
 	if (std::hypot(moved.x, moved.y) >= kDragDistance)
 		StartDrag();
 }

@@ -29,6 +29,13 @@ void X11Atoms::Intern(::Display* display)
 		{"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
 		{"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
 		{"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+		{"_NET_WM_STATE_BELOW", &X11Atoms::netWmStateBelow},
+		{"_NET_WM_STATE_SKIP_TASKBAR", &X11Atoms::netWmStateSkipTaskbar},
+		{"_NET_WM_STATE_SKIP_PAGER", &X11Atoms::netWmStateSkipPager},
+		{"_NET_WM_STATE_STICKY", &X11Atoms::netWmStateSticky},
+		{"_NET_WM_DESKTOP", &X11Atoms::netWmDesktop},
+		{"_NET_WM_WINDOW_TYPE_UTILITY", &X11Atoms::netWmWindowTypeUtility},
+		{"_NET_WM_WINDOW_TYPE_DESKTOP", &X11Atoms::netWmWindowTypeDesktop},
 		{"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};

@@ -65,6 +65,7 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 	if (image == nullptr)
 		return;
 	std::vector<PixelRect> rects;
+	bool reshape = false;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		auto found = fPixels.find(window.Id());
@@ -82,6 +83,9 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 			fTraffic.pixelBytes += uint64(rect.width) * uint64(rect.height) * 4;
 		}
 		fTraffic.rects += rects.size();
+		if (ShapeMask* shape = window.Shape())
+			reshape = shape->Update(pixels.pixels.data(), width, height, rects);
+		fTraffic.shapes += reshape ? 1 : 0;
 	}
 	for (size_t i = 0; i < rects.size(); i++) {
 		const PixelRect& rect = rects[i];
@@ -91,6 +95,9 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 	}
 	if (!rects.empty() && image->IsShared())
 		window.SetImageBusy(true);
+	// After the pixels, so that what the new shape uncovers is already drawn.
+	if (reshape)
+		window.ApplyShape();
 }
 
 void X11Display::OnShmCompletion(XEvent& event)

@@ -4,6 +4,7 @@
 #include "kit/display/x11/X11Window.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +79,9 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	SetNormalHints();
 	SetWindowType(spec);
 	SetTitle(spec.title);
+	int shapeEvent = 0, shapeError = 0;
+	if (spec.seeThrough && XShapeQueryExtension(display, &shapeEvent, &shapeError))
+		fShape = std::make_unique<ShapeMask>();
 	WriteWindowOwner(display, fXid, atoms, spec.owner);
 
 	if (inputMethod != nullptr) {
@@ -155,20 +159,31 @@ void X11Window::SetWindowType(const DisplayWindowSpec& spec)
 {
 	::Display* display = fConnection.Get();
 	Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
+	if (spec.desktop)
+		type = fAtoms.netWmWindowTypeUtility;
 	XChangeProperty(display, fXid, fAtoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&type), 1);
 	// Before the first map the window manager reads the initial state from this property.
-	Atom states[2];
+	Atom states[5];
 	int stateCount = 0;
 	if (spec.floating)
 		states[stateCount++] = fAtoms.netWmStateAbove;
 	if (spec.modal)
 		states[stateCount++] = fAtoms.netWmStateModal;
+	if (spec.desktop) {
+		for (Atom state : {fAtoms.netWmStateBelow, fAtoms.netWmStateSkipTaskbar,
+				 fAtoms.netWmStateSkipPager, fAtoms.netWmStateSticky})
+			states[stateCount++] = state;
+		// Every workspace, before the window manager places it on the current one.
+		long allDesktops = 0xFFFFFFFF;
+		XChangeProperty(display, fXid, fAtoms.netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
+			reinterpret_cast<unsigned char*>(&allDesktops), 1);
+	}
 	if (stateCount > 0) {
 		XChangeProperty(display, fXid, fAtoms.netWmState, XA_ATOM, 32, PropModeReplace,
 			reinterpret_cast<unsigned char*>(states), stateCount);
 	}
-	if (!spec.bordered) {
+	if (!spec.bordered || spec.desktop) {
 		MotifHints motif{kMotifDecorationsFlag, 0, 0, 0, 0};
 		XChangeProperty(display, fXid, fAtoms.motifWmHints, fAtoms.motifWmHints, 32,
 			PropModeReplace, reinterpret_cast<unsigned char*>(&motif), 5);
@@ -275,6 +290,15 @@ bool X11Window::UpdateMinimized(bool minimized)
 		return false;
 	fMinimized = minimized;
 	return true;
+}
+
+void X11Window::ApplyShape()
+{
+	if (fShape == nullptr)
+		return;
+	std::vector<XRectangle> rects = fShape->Rectangles();
+	XShapeCombineRectangles(fConnection.Get(), fXid, ShapeBounding, 0, 0, rects.data(),
+		int(rects.size()), ShapeSet, YXBanded);
 }
 
 X11Image* X11Window::ImageOfSize(int32 width, int32 height, bool tryShm)

@@ -12,6 +12,7 @@
 
 #include "kit/display/Display.h"
 #include "kit/display/x11/X11Image.h"
+#include "kit/display/x11/X11Shape.h"
 
 namespace kit {
 
@@ -56,6 +57,10 @@ public:
 	X11Image* ImageOfSize(int32 width, int32 height, bool tryShm);
 	// A shared image is busy from a send until the server reports it has read the pixels.
 	bool ImageBusy() const { return fImageBusy; }
+	// The drawn pixels of a see-through window; null for other windows.
+	ShapeMask* Shape() const { return fShape.get(); }
+	// Sends the shape of the drawn pixels to the server.
+	void ApplyShape();
 	void SetImageBusy(bool busy) { fImageBusy = busy; }
 
 private:
@@ -71,6 +76,7 @@ private:
 	XIC fInputContext = nullptr;
 	std::unique_ptr<X11Image> fImage;
 	bool fImageBusy = false;
+	std::unique_ptr<ShapeMask> fShape;
 	BRect fFrame;
 	BRect fSizeLimits;
 	bool fResizable;
