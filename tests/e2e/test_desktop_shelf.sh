@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# The desktop shelf as a new user meets it: a shelf with nothing stored quits at once; a chart
+# dragged by its handle from Kez's main window onto the bare desktop appears there, live, on
+# every workspace and below a normal window; its handle moves it; after SIGTERM to both
+# programs a new shelf brings it back at its place and starts Kez; a SIGKILLed Kez is waited
+# for; "Remove replicant" removes it from the screen and the file. Then seeded files: a
+# transparent chart shows the coloured desktop through its background, a chart stored off
+# the screen comes back onto it, an archive of an unknown class is kept, and a damaged file
+# starts an empty shelf and is kept aside.
+set -euo pipefail
+bin=$1
+. "$(dirname "$0")/lib.sh"
+start_xvfb
+use_private_folders
+end_at_exit
+start_wm
+shelf_file=$XDG_CONFIG_HOME/x-vnd.ovu-KezShelf.user
+
+# Nothing stored: the shelf quits at once, and writes nothing.
+status=0
+timeout 10 "$bin/kezshelf" || status=$?
+[ "$status" -eq 0 ] || fail "an empty shelf exited with $status"
+[ ! -e "$shelf_file" ] || fail "an empty shelf wrote its file"
+
+"$bin/kez" 2>"$work/kez.err" &
+kez=$!
+end_at_exit "$kez"
+wait_until 30 has_kez_window || fail "no Kez window"
+wait_until 30 kez_serves "$bin" || fail "Kez never served a sample"
+kezwin=$(kez_window)
+
+# origin ID: a window's content left-top on the screen, as "X Y".
+origin() {
+	xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+chart_window() { xdotool search --name '^Kez desktop chart$' 2>/dev/null | head -n 1; }
+has_chart() { chart=$(chart_window); [ -n "$chart" ] && xwininfo -id "$chart" | grep -q IsViewable; }
+shelf_pid() { pgrep -x kezshelf -u "$(id -u)" -n 2>/dev/null | while read -r pid; do
+	[ "$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -c "^XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR$")" -eq 1 ] && echo "$pid"; done; }
+
+# drag FROM_X FROM_Y TO_X TO_Y: a hand's drag with the primary button.
+drag() {
+	local fx=$1 fy=$2 tx=$3 ty=$4 step
+	xdotool mousemove "$fx" "$fy" mousedown 1
+	sleep 0.1
+	xdotool mousemove $((fx + 5)) "$fy"
+	sleep 0.1
+	for step in 1 2 3 4 5 6 7 8; do
+		xdotool mousemove $((fx + 5 + (tx - fx - 5) * step / 8)) $((fy + (ty - fy) * step / 8))
+		sleep 0.05   # pacing like a hand, not a wait for a result
+	done
+	xdotool mouseup 1
+}
+
+# The first chart's handle: the main window's content starts with the menu bar and the tabs;
+# the chart, at the content's left edge plus the tab frame, carries it at its left-top.
+read -r kx ky < <(origin "$kezwin")
+hx=$((kx + 7)) hy=$((ky + 51))
+drag "$hx" "$hy" 600 500
+wait_until 20 has_chart || fail "no chart on the desktop: $(cat "$work/kez.err")"
+shelf=$(shelf_pid)
+[ -n "$shelf" ] || fail "no shelf process"
+end_at_exit "$shelf"
+# The outline followed the pointer from where the drag began: 5 pixels right of the press.
+read -r cx cy < <(origin "$chart")
+near() { [ $(( $1 - $2 )) -le 2 ] && [ $(( $2 - $1 )) -le 2 ]; }
+near "$cx" $((600 - (hx + 5 - (kx + 4)))) && near "$cy" $((500 - (hy - (ky + 48)))) \
+	|| fail "the chart is at $cx,$cy after a drop at 600,500"
+
+shot() { import -window "$chart" "$1"; }
+differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != "0" ]; }
+changing() { shot "$work/a.png"; sleep 0.3; shot "$work/b.png"; differ "$work/a.png" "$work/b.png"; }
+still() { shot "$work/a.png"; sleep 1; shot "$work/b.png"; ! differ "$work/a.png" "$work/b.png"; }
+wait_until 10 changing || fail "the desktop chart is not live"
+
+# A desktop widget: every workspace, below, in no taskbar or pager, no decoration.
+props=$(xprop -id "$chart" _NET_WM_DESKTOP _NET_WM_STATE _NET_WM_WINDOW_TYPE)
+grep -q '_NET_WM_DESKTOP(CARDINAL) = 4294967295' <<<"$props" || fail "not on every workspace: $props"
+for state in BELOW SKIP_TASKBAR SKIP_PAGER; do
+	grep -q "_NET_WM_STATE_$state" <<<"$props" || fail "no $state: $props"
+done
+# Another workspace shows it, not Kez's main window.
+if [ "$(wmctrl -d | wc -l)" -gt 1 ]; then
+	wmctrl -s 1
+	on_other() { xwininfo -id "$chart" | grep -q IsViewable && ! xwininfo -id "$kezwin" | grep -q IsViewable; }
+	wait_until 10 on_other || fail "the chart is not on the second workspace"
+	wmctrl -s 0
+	wait_until 10 has_kez_window || fail "Kez's window did not come back"
+fi
+# Below a normal window that overlaps it, even once activated.
+wmctrl -i -r "$kezwin" -e "0,$((cx - 20)),$((cy - 20)),-1,-1"
+wmctrl -i -a "$chart" 2>/dev/null || true
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x' \
+	| while read -r id; do echo $((id)); done; }
+below() {
+	local order
+	order=$(stacking)
+	local c k
+	c=$(grep -nx "$chart" <<<"$order" | cut -d: -f1)
+	k=$(grep -nx "$kezwin" <<<"$order" | cut -d: -f1)
+	[ -n "$c" ] && [ -n "$k" ] && [ "$c" -lt "$k" ]
+}
+wait_until 10 below || fail "the chart is not below Kez's window: $(stacking | tr '\n' ' ')"
+wmctrl -i -r "$kezwin" -e "0,20,20,-1,-1"
+
+# The file holds it; the handle moves it and the file follows.
+holds_chart() { "$bin/kezdump" "$shelf_file" 2>/dev/null | grep -q '"class"\[0\] CSTR "ChartView"'; }
+wait_until 5 holds_chart || fail "the shelf file holds no chart"
+frame_in_file() { "$bin/kezdump" "$shelf_file" 2>/dev/null | grep '"Frame" RECT'; }
+drag $((cx + 3)) $((cy + 3)) $((cx + 3 - 100)) $((cy + 3 - 60))
+moved() { read -r mx my < <(origin "$chart"); near "$mx" $((cx - 100)) && near "$my" $((cy - 60)); }
+wait_until 10 moved || fail "the handle did not move the chart ($(origin "$chart"))"
+read -r cx cy < <(origin "$chart")
+saved_move() { frame_in_file | grep -q "l:$cx, t:$cy,"; }
+wait_until 5 saved_move || fail "the move is not in the file: $(frame_in_file)"
+
+# SIGTERM to both, then the shelf alone: back at its place, Kez started, live soon after.
+kill -TERM "$kez"
+wait_until 20 eval '! kill -0 "$kez" 2>/dev/null' || fail "Kez did not quit"
+wait_until 20 handles_sigterm "$shelf" || fail "the shelf does not handle SIGTERM"
+kill -TERM "$shelf"
+wait_until 20 eval '! kill -0 "$shelf" 2>/dev/null' || fail "the shelf did not quit"
+saved_move || fail "SIGTERM lost the place: $(frame_in_file)"
+"$bin/kezshelf" 2>"$work/shelf.err" &
+shelf=$!
+end_at_exit "$shelf"
+wait_until 20 has_chart || fail "the chart did not come back: $(cat "$work/shelf.err")"
+[ "$(origin "$chart")" = "$cx $cy" ] || fail "the chart came back at $(origin "$chart"), not $cx $cy"
+kez_pid() {
+	local entry pid dump
+	for entry in "$XDG_RUNTIME_DIR"/kez/*.app; do
+		[ -e "$entry" ] || continue
+		pid=$(basename "$entry" .app)
+		dump=$("$bin/kezdump" "$entry" 2>/dev/null) || continue
+		grep -qF '"signature" CSTR "application/x-vnd.ovu-Kez"' <<<"$dump" || continue
+		grep -qF '"ready" BOOL true' <<<"$dump" || continue
+		kill -0 "$pid" 2>/dev/null && echo "$pid" && return 0
+	done
+	return 1
+}
+kez_ready() { kez_pid >/dev/null; }
+wait_until 30 kez_ready || fail "the shelf did not start Kez"
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+start=$(now_ms)
+wait_until 10 changing || fail "the restored chart is not live"
+took=$(( $(now_ms) - start ))
+[ "$took" -le 2000 ] || fail "the restored chart was live $took ms after Kez"
+kez=$(kez_pid)
+end_at_exit "$kez"
+
+# Kez SIGKILLed: the chart stops, waits, and is live again soon after a new Kez.
+kill -KILL "$kez"
+wait_until 10 still || fail "the chart still changes without Kez"
+"$bin/kez" 2>>"$work/kez.err" &
+kez=$!
+end_at_exit "$kez"
+wait_until 30 kez_ready || fail "the new Kez did not start"
+start=$(now_ms)
+wait_until 10 changing || fail "the chart did not come back after Kez did"
+took=$(( $(now_ms) - start ))
+[ "$took" -le 2000 ] || fail "the chart was live $took ms after the new Kez"
+echo "live again after $took ms"
+
+# "Remove replicant" on the handle's menu: gone from the screen and the file; the shelf, now
+# empty, quits.
+read -r cx cy < <(origin "$chart")
+xdotool mousemove $((cx + 3)) $((cy + 3)) click 3
+menu_window() {
+	local id
+	for id in $(xdotool search --pid "$shelf" 2>/dev/null); do
+		[ "$id" = "$chart" ] && continue
+		xwininfo -id "$id" | grep -q IsViewable && echo "$id" && return 0
+	done
+	return 1
+}
+has_menu() { menu=$(menu_window); [ -n "$menu" ]; }
+wait_until 10 has_menu || fail "no menu on the handle"
+read -r mx my < <(origin "$menu")
+mh=$(xwininfo -id "$menu" | awk '/Height:/ {print $2}')
+# Two items, "About" then "Remove replicant".
+xdotool mousemove $((mx + 20)) $((my + mh * 3 / 4)) click 1
+gone() { ! kill -0 "$shelf" 2>/dev/null; }
+wait_until 10 gone || fail "the shelf did not quit once empty"
+! holds_chart || fail "the file still holds the removed chart"
+
+stop_kez_with_sigterm "$kez"
+
+# Seeded: a transparent chart over a coloured desktop shows the colour through its background.
+xsetroot -solid '#3060a0'
+"$bin/kit-shelf-seed" 100 100 transparent
+"$bin/kezshelf" 2>"$work/shelf.err" &
+shelf=$!
+end_at_exit "$shelf"
+wait_until 20 has_chart || fail "no transparent chart: $(cat "$work/shelf.err")"
+wait_until 30 kez_ready || fail "the transparent chart did not start Kez"
+kez=$(kez_pid)
+end_at_exit "$kez"
+desktop_pixels() {
+	import -window root -crop 240x80+100+100 +repage "$work/seen.png"
+	convert "$work/seen.png" txt:- | grep -ci '#3060A0' || true
+}
+# Most of the chart is background; the title and value are drawn over it.
+see_through() { local n; n=$(desktop_pixels); [ "$n" -ge 10000 ] && [ "$n" -le 19000 ]; }
+wait_until 10 see_through || fail "the transparent chart shows $(desktop_pixels) desktop pixels"
+wait_until 20 handles_sigterm "$shelf" || fail "the shelf does not handle SIGTERM"
+kill -TERM "$shelf"
+wait_until 20 gone || fail "the shelf did not quit"
+
+# Seeded off every screen, beside an archive of a class no shelf knows: moved onto the
+# screen (1024 x 768), and the other archive is kept when the file is written again.
+"$bin/kit-shelf-seed" 5000 -3000 foreign
+"$bin/kezshelf" 2>"$work/shelf.err" &
+shelf=$!
+end_at_exit "$shelf"
+wait_until 20 has_chart || fail "no chart from off the screen: $(cat "$work/shelf.err")"
+[ "$(origin "$chart")" = "784 0" ] || fail "the chart stored off the screen is at $(origin "$chart")"
+wait_until 20 handles_sigterm "$shelf" || fail "the shelf does not handle SIGTERM"
+kill -TERM "$shelf"
+wait_until 20 gone || fail "the shelf did not quit"
+"$bin/kezdump" "$shelf_file" | grep -q '"class" CSTR "SomeoneElsesView"' \
+	|| fail "the unknown archive was not kept"
+frame_in_file | grep -q "l:784, t:0," || fail "the new place was not written: $(frame_in_file)"
+
+# A damaged file: an empty shelf that quits at once; the damaged bytes are kept aside.
+printf 'not a settings file' >"$shelf_file"
+status=0
+timeout 10 "$bin/kezshelf" 2>"$work/shelf.err" || status=$?
+[ "$status" -eq 0 ] || fail "a damaged file made the shelf exit with $status"
+[ "$(cat "$shelf_file.damaged")" = 'not a settings file' ] || fail "the damaged file was not kept"
+
+# The Kez the transparent chart started is no child of this script.
+wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready for SIGTERM"
+kill -TERM "$kez"
+wait_until 20 eval '! kill -0 "$kez" 2>/dev/null' || fail "Kez did not quit"
+echo "desktop shelf: ok"
