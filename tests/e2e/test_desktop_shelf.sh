@@ -161,10 +161,24 @@ took=$(( $(now_ms) - start ))
 [ "$took" -le 2000 ] || fail "the chart was live $took ms after the new Kez"
 echo "live again after $took ms"
 
-# "Remove replicant" on the handle's menu: gone from the screen and the file; the shelf, now
-# empty, quits.
+# The resizer at the chart's bottom-right corner: the window follows, and so does the file.
 read -r cx cy < <(origin "$chart")
-xdotool mousemove $((cx + 3)) $((cy + 3)) click 3
+size() { xwininfo -id "$chart" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
+read -r cw ch < <(size)
+xdotool mousemove $((cx + cw - 1)) $((cy + ch - 1)) mousedown 1
+sleep 0.1
+for step in 1 2 3 4 5; do
+	xdotool mousemove $((cx + cw - 1 + 8 * step)) $((cy + ch - 1 + 4 * step))
+	sleep 0.05
+done
+sleep 0.2
+xdotool mouseup 1
+resized() { [ "$(size)" = "$((cw + 40)) $((ch + 20))" ]; }
+wait_until 5 resized || fail "the window is $(size) after resizing a $cw x $ch chart by 40 x 20"
+saved_size() { frame_in_file | grep -q "r:$((cx + cw + 39)), b:$((cy + ch + 19)))"; }
+wait_until 5 saved_size || fail "the new size is not in the file: $(frame_in_file)"
+read -r cw ch < <(size)
+
 menu_window() {
 	local id
 	for id in $(xdotool search --pid "$shelf" 2>/dev/null); do
@@ -174,16 +188,45 @@ menu_window() {
 	return 1
 }
 has_menu() { menu=$(menu_window); [ -n "$menu" ]; }
-wait_until 10 has_menu || fail "no menu on the handle"
-read -r mx my < <(origin "$menu")
-mh=$(xwininfo -id "$menu" | awk '/Height:/ {print $2}')
-# Two items, "About" then "Remove replicant".
-xdotool mousemove $((mx + 20)) $((my + mh * 3 / 4)) click 1
+no_menu() { ! menu_window >/dev/null; }
+# choose X Y BUTTON AT: opens the menu at X,Y and picks the item AT (per mille of its height).
+choose() {
+	wait_until 5 no_menu || fail "a menu stayed open"
+	xdotool mousemove "$1" "$2" click "$3"
+	wait_until 10 has_menu || fail "no menu at $1,$2"
+	local mx my mh
+	read -r mx my < <(origin "$menu")
+	mh=$(xwininfo -id "$menu" | awk '/Height:/ {print $2}')
+	xdotool mousemove $((mx + 20)) $((my + mh * $4 / 1000)) click 1
+}
+# The chart's own menu of a detached chart: "Preferences...", a separator, "Reconnect",
+# "Pause", "Sources...".
+pause_item=650 reconnect_item=425
+choose $((cx + 100)) $((cy + 40)) 3 "$pause_item"
+wait_until 10 still || fail "the paused chart still changes"
+choose $((cx + 100)) $((cy + 40)) 3 "$pause_item"
+wait_until 10 changing || fail "the chart did not resume"
+# "Reconnect" starts a Kez that is gone.
+kill -TERM "$kez"
+wait_until 20 eval '! kill -0 "$kez" 2>/dev/null' || fail "Kez did not quit"
+wait_until 10 still || fail "the chart still changes without Kez"
+choose $((cx + 100)) $((cy + 40)) 3 "$reconnect_item"
+wait_until 30 kez_ready || fail "Reconnect did not start Kez"
+kez=$(kez_pid)
+end_at_exit "$kez"
+wait_until 10 changing || fail "the chart is not live after Reconnect"
+# The handle's menu: "About" shows Kez's About window, then "Remove replicant".
+about_shown() { xdotool search --name '^About Kez$' >/dev/null 2>&1; }
+choose $((cx + 3)) $((cy + 3)) 3 250
+wait_until 10 about_shown || fail "About on the handle showed no About window"
+choose $((cx + 3)) $((cy + 3)) 3 750
 gone() { ! kill -0 "$shelf" 2>/dev/null; }
 wait_until 10 gone || fail "the shelf did not quit once empty"
 ! holds_chart || fail "the file still holds the removed chart"
 
-stop_kez_with_sigterm "$kez"
+wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready for SIGTERM"
+kill -TERM "$kez"
+wait_until 20 eval '! kill -0 "$kez" 2>/dev/null' || fail "Kez did not quit"
 
 # Seeded: a transparent chart over a coloured desktop shows the colour through its background.
 xsetroot -solid '#3060a0'
