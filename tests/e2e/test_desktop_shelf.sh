@@ -271,6 +271,35 @@ timeout 10 "$bin/kezshelf" 2>"$work/shelf.err" || status=$?
 [ "$status" -eq 0 ] || fail "a damaged file made the shelf exit with $status"
 [ "$(cat "$shelf_file.damaged")" = 'not a settings file' ] || fail "the damaged file was not kept"
 
+# Another program's replicant dropped on the desktop: the shelf starts for it, refuses it with
+# one alert, and quits once that is answered, holding nothing new.
+rm -f "$shelf_file"
+"$bin/kit-dnd-probe" source --replicant >"$work/probe" 2>&1 &
+probe=$!
+end_at_exit "$probe"
+probe_window() { xdotool search --name '^dnd source$' 2>/dev/null | head -n 1; }
+probe_shown() { [ -n "$(probe_window)" ] && xwininfo -id "$(probe_window)" | grep -q IsViewable; }
+wait_until 20 probe_shown || fail "no probe window"
+read -r px py < <(origin "$(probe_window)")
+drag $((px + 20)) $((py + 20)) 900 700
+alerts() { xdotool search --name '^Kez desktop$' 2>/dev/null | wc -l; }
+alert_shown() { [ "$(alerts)" -ge 1 ]; }
+wait_until 20 alert_shown || fail "no alert for a foreign replicant"
+sleep 0.5
+[ "$(alerts)" -eq 1 ] || fail "$(alerts) alerts for one foreign replicant"
+shelf=$(shelf_pid)
+[ -n "$shelf" ] || fail "no shelf behind the alert"
+answer() {
+	local alert
+	alert=$(xdotool search --name '^Kez desktop$' 2>/dev/null | head -n 1)
+	[ -n "$alert" ] && xdotool mousemove --window "$alert" 20 20 key Return 2>/dev/null
+}
+wait_until 10 answer || fail "the alert could not be answered"
+wait_until 20 gone || fail "the shelf did not quit after refusing the replicant"
+[ ! -e "$shelf_file" ] || ! "$bin/kezdump" "$shelf_file" | grep -q SomeoneElsesView \
+	|| fail "the refused replicant reached the file"
+kill "$probe"
+
 # The Kez the transparent chart started is no child of this script.
 wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready for SIGTERM"
 kill -TERM "$kez"
