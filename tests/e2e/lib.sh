@@ -4,6 +4,7 @@
 kez_program=kez
 kezwatch_program=kezwatch
 kezdump_program=kezdump
+kezshelf_program=kezshelf
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails at the deadline.
 wait_until() {

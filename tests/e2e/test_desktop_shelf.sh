@@ -264,6 +264,27 @@ wait_until 20 gone || fail "the shelf did not quit"
 	|| fail "the unknown archive was not kept"
 frame_in_file | grep -q "l:784, t:0," || fail "the new place was not written: $(frame_in_file)"
 
+# SIGKILL at any moment during or after a move: the file holds a place the chart had, never
+# nothing and never a half-written file.
+"$bin/kit-shelf-seed" 300 300
+for round in 1 2 3 4 5 6; do
+	"$bin/kezshelf" 2>"$work/shelf.err" &
+	shelf=$!
+	end_at_exit "$shelf"
+	wait_until 20 has_chart || fail "round $round: no chart: $(cat "$work/shelf.err")"
+	read -r cx cy < <(origin "$chart")
+	drag $((cx + 3)) $((cy + 3)) $((cx + 3 + 10)) $((cy + 3 + 10))
+	sleep "0.$((RANDOM % 8))"
+	kill -KILL "$shelf"
+	wait "$shelf" 2>/dev/null || true
+	frame=$(frame_in_file) || fail "round $round: the file is gone or damaged"
+	# A place the chart had on its way: the pulse may have saved it mid-move.
+	read -r fx fy < <(sed -E 's/.*l:(-?[0-9]+), t:(-?[0-9]+),.*/\1 \2/' <<<"$frame")
+	[ "$fx" -ge "$cx" ] && [ "$fx" -le $((cx + 10)) ] && [ "$fy" -ge "$cy" ] \
+		&& [ "$fy" -le $((cy + 10)) ] || fail "round $round: the file holds $frame after a move from $cx,$cy"
+	wait_until 10 eval '[ -z "$(chart_window)" ]' || fail "round $round: the window stayed"
+done
+
 # A damaged file: an empty shelf that quits at once; the damaged bytes are kept aside.
 printf 'not a settings file' >"$shelf_file"
 status=0
