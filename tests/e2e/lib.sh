@@ -153,6 +153,24 @@ kez_serves() {
 	[[ $first == "CPU 1: "* ]]
 }
 
+# app_pid BIN SIGNATURE [ready]: the process that runs SIGNATURE in this test's private session
+# (others may run elsewhere on the machine), from its roster entry read with BIN's kezdump; with
+# "ready", only once it serves requests.
+app_pid() {
+	local bin=$1 signature=$2 entry pid dump
+	for entry in "$XDG_RUNTIME_DIR"/kez/*.app; do
+		[ -e "$entry" ] || continue
+		pid=$(basename "$entry" .app)
+		dump=$("$bin/kezdump" "$entry" 2>/dev/null) || continue
+		grep -qF "\"signature\" CSTR \"$signature\"" <<<"$dump" || continue
+		if [ "${3:-}" = ready ] && ! grep -qF '"ready" BOOL true' <<<"$dump"; then
+			continue
+		fi
+		kill -0 "$pid" 2>/dev/null && echo "$pid" && return 0
+	done
+	return 1
+}
+
 # end_at_exit PID...: the processes are killed when the script ends, however it ends, and $work
 # is removed then. It sets the EXIT trap, so a script that needs its own calls neither.
 exit_pids=()

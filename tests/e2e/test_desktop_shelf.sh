@@ -35,8 +35,8 @@ origin() {
 }
 chart_window() { xdotool search --name '^Kez desktop chart$' 2>/dev/null | head -n 1; }
 has_chart() { chart=$(chart_window); [ -n "$chart" ] && xwininfo -id "$chart" | grep -q IsViewable; }
-shelf_pid() { pgrep -x kezshelf -u "$(id -u)" -n 2>/dev/null | while read -r pid; do
-	[ "$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -c "^XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR$")" -eq 1 ] && echo "$pid"; done; }
+shelf_pid() { app_pid "$bin" application/x-vnd.ovu-KezShelf; }
+kez_pid() { app_pid "$bin" application/x-vnd.ovu-Kez ready; }
 
 # drag FROM_X FROM_Y TO_X TO_Y: a hand's drag with the primary button.
 drag() {
@@ -126,18 +126,6 @@ shelf=$!
 end_at_exit "$shelf"
 wait_until 20 has_chart || fail "the chart did not come back: $(cat "$work/shelf.err")"
 [ "$(origin "$chart")" = "$cx $cy" ] || fail "the chart came back at $(origin "$chart"), not $cx $cy"
-kez_pid() {
-	local entry pid dump
-	for entry in "$XDG_RUNTIME_DIR"/kez/*.app; do
-		[ -e "$entry" ] || continue
-		pid=$(basename "$entry" .app)
-		dump=$("$bin/kezdump" "$entry" 2>/dev/null) || continue
-		grep -qF '"signature" CSTR "application/x-vnd.ovu-Kez"' <<<"$dump" || continue
-		grep -qF '"ready" BOOL true' <<<"$dump" || continue
-		kill -0 "$pid" 2>/dev/null && echo "$pid" && return 0
-	done
-	return 1
-}
 kez_ready() { kez_pid >/dev/null; }
 wait_until 30 kez_ready || fail "the shelf did not start Kez"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
