@@ -91,7 +91,8 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 		const PixelRect& rect = rects[i];
 		// One completion event for the batch: the server handles requests in order.
 		bool last = i + 1 == rects.size();
-		image->Send(window.Xid(), fGC, rect.x, rect.y, rect.width, rect.height, last);
+		image->Send(window.Xid(), window.OwnGC() != nullptr ? window.OwnGC() : fGC, rect.x,
+			rect.y, rect.width, rect.height, last);
 	}
 	if (!rects.empty() && image->IsShared())
 		window.SetImageBusy(true);
@@ -148,16 +149,18 @@ void X11Display::FillOutsideImage(X11Window& window, const PixelRect& exposed)
 	if (right <= width && bottom <= height)
 		return;
 	::Display* display = fConnection->Get();
-	XSetForeground(display, fGC, kEmptyPixel);
+	GC gc = window.OwnGC() != nullptr ? window.OwnGC() : fGC;
+	// An ARGB window's grey must be opaque.
+	XSetForeground(display, gc, kEmptyPixel | (window.OwnGC() != nullptr ? 0xff000000ul : 0));
 	// The strip right of the image, then the one below it.
 	if (right > width) {
 		int32 left = std::max(exposed.x, width);
-		XFillRectangle(display, window.Xid(), fGC, left, exposed.y, unsigned(right - left),
+		XFillRectangle(display, window.Xid(), gc, left, exposed.y, unsigned(right - left),
 			unsigned(exposed.height));
 	}
 	if (bottom > height) {
 		int32 top = std::max(exposed.y, height);
-		XFillRectangle(display, window.Xid(), fGC, exposed.x, top, unsigned(exposed.width),
+		XFillRectangle(display, window.Xid(), gc, exposed.x, top, unsigned(exposed.width),
 			unsigned(bottom - top));
 	}
 }

@@ -64,23 +64,36 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	fResizable(spec.resizable)
 {
 	::Display* display = connection.Get();
+	int screen = DefaultScreen(display);
+	fVisual = DefaultVisual(display, screen);
+	fDepth = DefaultDepth(display, screen);
 	XSetWindowAttributes attributes{};
 	// No background: exposed parts are painted from our image without a grey flash first, and
 	// a resize keeps what is drawn at the top left.
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kEventMask;
+	unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask;
+	bool argb = spec.seeThrough && ChooseArgbVisual();
+	if (argb) {
+		// A visual other than the parent's needs its own colormap and border pixel.
+		fColormap = XCreateColormap(display, DefaultRootWindow(display), fVisual, AllocNone);
+		attributes.colormap = fColormap;
+		attributes.border_pixel = 0;
+		mask |= CWColormap | CWBorderPixel;
+	}
 	fXid = XCreateWindow(display, DefaultRootWindow(display), Coordinate(spec.frame.left),
 		Coordinate(spec.frame.top), PixelCount(spec.frame.Width()),
-		PixelCount(spec.frame.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-		CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+		PixelCount(spec.frame.Height()), 0, fDepth, InputOutput, fVisual, mask, &attributes);
+	if (argb)
+		fOwnGC = XCreateGC(display, fXid, 0, nullptr);
 
 	SetClassAndProtocols();
 	SetNormalHints();
 	SetWindowType(spec);
 	SetTitle(spec.title);
 	int shapeEvent = 0, shapeError = 0;
-	if (spec.seeThrough && XShapeQueryExtension(display, &shapeEvent, &shapeError))
+	if (spec.seeThrough && !argb && XShapeQueryExtension(display, &shapeEvent, &shapeError))
 		fShape = std::make_unique<ShapeMask>();
 	WriteWindowOwner(display, fXid, atoms, spec.owner);
 
@@ -105,7 +118,30 @@ X11Window::~X11Window()
 	}
 	if (fInputContext != nullptr)
 		XDestroyIC(fInputContext);
+	if (fOwnGC != nullptr)
+		XFreeGC(fConnection.Get(), fOwnGC);
 	XDestroyWindow(fConnection.Get(), fXid);
+	if (fColormap != 0)
+		XFreeColormap(fConnection.Get(), fColormap);
+}
+
+// Only while a compositing manager runs does an ARGB window show what is behind it; without
+// one its transparent pixels would show as black, so the shape serves then.
+// FIXME: a compositing manager that starts or stops later does not change the windows made.
+bool X11Window::ChooseArgbVisual()
+{
+	::Display* display = fConnection.Get();
+	int screen = DefaultScreen(display);
+	std::string selection = "_NET_WM_CM_S" + std::to_string(screen);
+	if (XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None)
+		return false;
+	XVisualInfo info{};
+	if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info) || info.red_mask != 0xff0000
+		|| info.green_mask != 0x00ff00 || info.blue_mask != 0x0000ff)
+		return false;
+	fVisual = info.visual;
+	fDepth = 32;
+	return true;
 }
 
 void X11Window::SetClassAndProtocols()
@@ -307,10 +343,9 @@ X11Image* X11Window::ImageOfSize(int32 width, int32 height, bool tryShm)
 		return fImage.get();
 	fImage.reset();
 	fImageBusy = false;
-	::Display* display = fConnection.Get();
-	int screen = DefaultScreen(display);
-	fImage = X11Image::Create(fConnection, DefaultVisual(display, screen),
-		DefaultDepth(display, screen), width, height, tryShm);
+	fImage = X11Image::Create(fConnection, fVisual, fDepth, width, height, tryShm);
+	if (fImage != nullptr)
+		fImage->SetSeeThrough(fOwnGC != nullptr);
 	return fImage.get();
 }
 

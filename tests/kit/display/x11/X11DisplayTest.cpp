@@ -383,6 +383,41 @@ TEST_F(X11DisplayTest, SeeThroughWindowsAreShapedToTheirDrawnPixelsOnlyWhenTheSh
 	EXPECT_EQ(PixelOnServer(12, 5), 0x00ff00u);
 }
 
+TEST_F(X11DisplayTest, UnderACompositingManagerSeeThroughWindowsUseAnArgbVisual)
+{
+	// The test's connection plays the compositing manager: it owns the screen's selection.
+	::Display* client = fClient.get();
+	XVisualInfo info{};
+	if (!XMatchVisualInfo(client, DefaultScreen(client), 32, TrueColor, &info))
+		GTEST_SKIP() << "the server has no 32-bit visual";
+	Window manager = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
+	std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(client));
+	XSetSelectionOwner(client, XInternAtom(client, selection.c_str(), False), manager,
+		CurrentTime);
+	XSync(client, False);
+	DisplayWindowSpec spec;
+	spec.seeThrough = true;
+	OpenWindow(spec);
+	fPixels.assign(200 * 100, B_TRANSPARENT_MAGIC_RGBA32);
+	fPixels[size_t(10) * 200 + 20] = 0x00123456;   // drawn, whatever its alpha byte
+	PresentAll();
+
+	XWindowAttributes attributes{};
+	ASSERT_TRUE(XGetWindowAttributes(client, Xid(), &attributes));
+	EXPECT_EQ(attributes.depth, 32);
+	int boundingShaped = 0, clipShaped = 0, x = 0, y = 0;
+	unsigned int w = 0, h = 0, cw = 0, ch = 0;
+	XShapeQueryExtents(client, Xid(), &boundingShaped, &x, &y, &w, &h, &clipShaped, &x, &y,
+		&cw, &ch);
+	EXPECT_FALSE(boundingShaped) << "an ARGB window needs no shape";
+	XImage* image = XGetImage(client, Xid(), 0, 0, 200, 100, AllPlanes, ZPixmap);
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(uint32(XGetPixel(image, 20, 10)), 0xff123456u);
+	EXPECT_EQ(uint32(XGetPixel(image, 21, 10)), 0u);
+	XDestroyImage(image);
+	XDestroyWindow(client, manager);
+}
+
 TEST_F(X11DisplayTest, MonitorsAreTheServersOwnPrimaryFirstAndFollowItsChanges)
 {
 	EXPECT_EQ(fDisplay->MonitorFrames(), std::vector<BRect>{BRect(0, 0, 639, 479)});
