@@ -6,7 +6,8 @@
 //   argb:  a depth-32 window of an ARGB visual, background pixels at alpha 0 (what a
 //          compositing manager blends; without one the server just stores them);
 //   opaque: a depth-24 window, the pixels alone (the chart without see-through).
-// Prints the server's CPU for each and the shape's share; the client's work is not counted.
+// Prints the server's CPU for each; the client's work is not counted, nor, for argb, the
+// compositing manager's (Xvfb runs none here).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>

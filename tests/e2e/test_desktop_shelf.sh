@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop shelf as a new user meets it: a shelf with nothing stored quits at once; a chart
 # dragged by its handle from Kez's main window onto the bare desktop appears there, live, on
-# every workspace and below a normal window; its handle moves it; after SIGTERM to both
+# every workspace and below a normal window (a drop on another program's window goes nowhere,
+# one on a desktop-type window counts as the desktop); its handle moves it; after SIGTERM to both
 # programs a new shelf brings it back at its place and starts Kez; a SIGKILLed Kez is waited
 # for; "Remove replicant" removes it from the screen and the file. Then seeded files: a
 # transparent chart shows the coloured desktop through its background, a chart stored off
@@ -56,6 +57,27 @@ drag() {
 # the chart, at the content's left edge plus the tab frame, carries it at its left-top.
 read -r kx ky < <(origin "$kezwin")
 hx=$((kx + 7)) hy=$((ky + 51))
+
+# Released over another program's window, the chart goes nowhere; over a window of the
+# desktop's own (a file manager's desktop), it goes to the shelf.
+xmessage -geometry 200x100+650+550 "not the desktop" &
+xm_pid=$!
+end_at_exit "$xm_pid"
+xm_window() { xm=$(xdotool search --classname "^xmessage$" 2>/dev/null | head -n 1); [ -n "$xm" ] \
+	&& xwininfo -id "$xm" | grep -q IsViewable; }
+wait_until 10 xm_window || fail "no xmessage window"
+drag "$hx" "$hy" 700 600
+sleep 2
+[ -z "$(shelf_pid)" ] || fail "a drop on another program's window started the shelf"
+xprop -id "$xm" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DESKTOP
+drag "$hx" "$hy" 700 600
+wait_until 20 has_chart || fail "a drop on a desktop window made no chart"
+shelf=$(shelf_pid)
+end_at_exit "$shelf"
+wait_until 20 handles_sigterm "$shelf" || fail "the shelf does not handle SIGTERM"
+kill -TERM "$shelf" "$xm_pid"
+wait_until 20 eval '! kill -0 "$shelf" 2>/dev/null' || fail "the shelf did not quit"
+rm -f "$shelf_file"
 drag "$hx" "$hy" 600 500
 wait_until 20 has_chart || fail "no chart on the desktop: $(cat "$work/kez.err")"
 shelf=$(shelf_pid)
@@ -128,6 +150,9 @@ wait_until 20 has_chart || fail "the chart did not come back: $(cat "$work/shelf
 [ "$(origin "$chart")" = "$cx $cy" ] || fail "the chart came back at $(origin "$chart"), not $cx $cy"
 kez_ready() { kez_pid >/dev/null; }
 wait_until 30 kez_ready || fail "the shelf did not start Kez"
+# Started for a desktop chart, Kez keeps its window out of the way: minimized.
+kez_minimized() { [ -n "$(kez_window)" ] && xprop -id "$(kez_window)" WM_STATE | grep -q Iconic; }
+wait_until 10 kez_minimized || fail "the Kez the shelf started is not minimized"
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 start=$(now_ms)
 wait_until 10 changing || fail "the restored chart is not live"
