@@ -6,6 +6,7 @@
 
 #include "kit/app/AppDefs.h"
 #include "kit/app/Message.h"
+#include "kit/interface/CurrentMessage.h"
 #include "kit/interface/MenuItem.h"
 #include "kit/interface/PopUpMenu.h"
 #include "kit/interface/Window.h"
@@ -18,23 +19,11 @@ constexpr float kDragDistance = 3;
 constexpr rgb_color kHandleEdge = {80, 80, 80, 255};
 constexpr rgb_color kHandleHatch = {128, 128, 128, 255};
 
-int32 CurrentButtons(BView& view)
-{
-	BWindow* window = view.Window();
-	BMessage* current = window != nullptr ? window->CurrentMessage() : nullptr;
-	return current != nullptr ? current->GetInt32("buttons", 0) : 0;
-}
-
 // The pointer in screen coordinates as the event saw it: while the window moves under the
 // pointer, converting the view point with the window's newest frame would be off by the move.
-BPoint ScreenWhere(BView& view, BPoint where)
+BPoint ScreenWhere(const BView& view, BPoint where)
 {
-	BWindow* window = view.Window();
-	BMessage* current = window != nullptr ? window->CurrentMessage() : nullptr;
-	BPoint screen;
-	if (current != nullptr && current->FindPoint("screen_where", &screen) == B_OK)
-		return screen;
-	return view.ConvertToScreen(where);
+	return kit::CurrentPoint(&view, "screen_where", view.ConvertToScreen(where));
 }
 
 }  // namespace
@@ -116,7 +105,7 @@ void BDragger::Draw(BRect)
 
 void BDragger::MouseDown(BPoint where)
 {
-	int32 buttons = CurrentButtons(*this);
+	int32 buttons = kit::CurrentInt32(this, "buttons");
 	if ((buttons & B_SECONDARY_MOUSE_BUTTON) != 0) {
 		ShowMenu(ConvertToScreen(where));
 		return;
@@ -137,7 +126,7 @@ void BDragger::MouseMoved(BPoint where, uint32, const BMessage*)
 {
 	if (!fTracking)
 		return;
-	if ((CurrentButtons(*this) & B_PRIMARY_MOUSE_BUTTON) == 0) {
+	if ((kit::CurrentInt32(this, "buttons") & B_PRIMARY_MOUSE_BUTTON) == 0) {
 		fTracking = false;
 		return;
 	}

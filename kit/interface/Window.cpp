@@ -138,6 +138,7 @@ kit::DisplayWindowSpec BWindow::MakeSpec() const
 	spec.desktop = fFeel == B_DESKTOP_WINDOW_FEEL;
 	spec.seeThrough = (fFlags & B_SEE_THROUGH_WINDOW) != 0;
 	spec.resizable = (fFlags & B_NOT_RESIZABLE) == 0;
+	spec.popUp = fPopUp;
 	spec.sizeLimits = fSizeLimits;
 	// Drags find the window by this address, also from other processes.
 	kit::Address address = kit::LooperPrivate::AddressOf(this);
@@ -453,6 +454,11 @@ namespace kit {
 void WindowPrivate::SetFocus(BWindow& window, BView* view)
 {
 	window.fFocus = view;
+}
+
+LoopSources& WindowPrivate::Sources(BWindow& window)
+{
+	return window.Sources();
 }
 
 void WindowPrivate::PointerState(BWindow& window, BPoint* screen, uint32* buttons)

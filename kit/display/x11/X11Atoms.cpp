@@ -36,7 +36,9 @@ void X11Atoms::Intern(::Display* display)
 		{"_NET_WM_DESKTOP", &X11Atoms::netWmDesktop},
 		{"_NET_WM_WINDOW_TYPE_UTILITY", &X11Atoms::netWmWindowTypeUtility},
 		{"_NET_WM_WINDOW_TYPE_DESKTOP", &X11Atoms::netWmWindowTypeDesktop},
+		{"_NET_WM_WINDOW_TYPE_POPUP_MENU", &X11Atoms::netWmWindowTypePopupMenu},
 		{"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+		{"_XROOTPMAP_ID", &X11Atoms::xrootpmapId},
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
 	constexpr int count = int(std::size(kEntries));

@@ -32,7 +32,9 @@ struct X11Atoms {
 	Atom netWmDesktop = None;
 	Atom netWmWindowTypeUtility = None;
 	Atom netWmWindowTypeDesktop = None;
+	Atom netWmWindowTypePopupMenu = None;
 	Atom motifWmHints = None;
+	Atom xrootpmapId = None;      // the desktop's background pixmap, as desktops publish it
 	Atom kitWindowOwner = None;   // X11WindowOwner.h
 
 	// Interns every atom above on `display`.

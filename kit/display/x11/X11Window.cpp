@@ -61,7 +61,8 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	fListener(listener),
 	fFrame(spec.frame),
 	fSizeLimits(spec.sizeLimits),
-	fResizable(spec.resizable)
+	fResizable(spec.resizable),
+	fPopUp(spec.popUp)
 {
 	::Display* display = connection.Get();
 	int screen = DefaultScreen(display);
@@ -73,7 +74,12 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kEventMask;
-	unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask;
+	// A menu is the program's alone: no window manager frames it, moves it or gives it focus,
+	// and it opens where it was placed at once (menus live for a moment, as tooltips do).
+	attributes.override_redirect = spec.popUp ? True : False;
+	attributes.save_under = spec.popUp ? True : False;
+	unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect
+		| CWSaveUnder;
 	bool argb = spec.seeThrough && ChooseArgbVisual();
 	if (argb) {
 		// A visual other than the parent's needs its own colormap and border pixel.
@@ -197,6 +203,9 @@ void X11Window::SetWindowType(const DisplayWindowSpec& spec)
 	Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
 	if (spec.desktop)
 		type = fAtoms.netWmWindowTypeUtility;
+	// Compositors and screen readers tell menus by their type, even unmanaged.
+	if (spec.popUp)
+		type = fAtoms.netWmWindowTypePopupMenu;
 	XChangeProperty(display, fXid, fAtoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&type), 1);
 	// Before the first map the window manager reads the initial state from this property.
@@ -269,6 +278,10 @@ void X11Window::Show()
 void X11Window::Hide()
 {
 	::Display* display = fConnection.Get();
+	if (fPopUp) {
+		XUnmapWindow(display, fXid);   // no window manager to tell
+		return;
+	}
 	// Withdrawing (not just unmapping) tells the window manager the window is gone for now.
 	XWithdrawWindow(display, fXid, DefaultScreen(display));
 }
