@@ -15,6 +15,7 @@
 namespace {
 
 constexpr bigtime_t kSavePeriod = 500000;
+constexpr bigtime_t kSnapshotLockTimeout = 100000;
 
 // The classes the shelf hosts. Others that the registry knows (windows, plain views) are no
 // replicants, whatever an archive says.
@@ -148,12 +149,13 @@ void ShelfApp::Remove(int32 id)
 	}
 }
 
-// Reads each shown replicant's archive and place; a window that cannot be locked keeps what
-// was read last.
+// Reads each shown replicant's archive and place; a window that cannot be locked soon (its
+// chart waiting on an alert, say) keeps what was read last, so the shelf never waits on it.
 void ShelfApp::RefreshEntries()
 {
 	for (Replicant& replicant : fReplicants) {
-		if (replicant.window == nullptr || !replicant.window->Lock())
+		if (replicant.window == nullptr
+			|| replicant.window->LockWithTimeout(kSnapshotLockTimeout) != B_OK)
 			continue;
 		ShelfEntry now;
 		if (replicant.window->Snapshot(&now.archive, &now.frame) == B_OK)
