@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "app/AboutWindow.h"
+#include "app/ShelfRecord.h"
 #include "app/Globals.h"
 #include "app/KezMessages.h"
 #include "kit/app/Messenger.h"
@@ -73,6 +74,7 @@ void KezApp::ReadyToRun()
 	LoadUptimeTable();
 	OpenMainWindow();
 	SaveUptimes();
+	RecordShelfBesideKez();
 }
 
 void KezApp::OpenMainWindow()

@@ -34,7 +34,7 @@ configure_file(${CMAKE_SOURCE_DIR}/data/kez.metainfo.xml.in
   ${data}/${KEZ_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${data}/${KEZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-foreach(page kez kezwatch kezdump)
+foreach(page kez kezwatch kezdump kezshelf)
   configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1.in ${data}/man/${page}.1 @ONLY)
   install(FILES ${data}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()

@@ -92,6 +92,12 @@ struct DisplayWindowSpec {
 	bool bordered = true;         // false: no title bar or border (B_NO_BORDER_WINDOW_LOOK)
 	bool modal = false;           // an alert: above its application's other windows
 	bool floating = false;        // stays above normal windows
+	// A widget on the desktop: below normal windows, on every workspace, in no taskbar or
+	// pager (X11: EWMH hints).
+	bool desktop = false;
+	// Pixels equal to B_TRANSPARENT_MAGIC_RGBA32 show what is behind the window (X11: the
+	// window's shape follows them).
+	bool seeThrough = false;
 	bool resizable = true;
 	// A menu: placed and stacked by the program alone, never decorated or focused by a window
 	// manager (X11: override-redirect), and while shown it takes the keyboard, so the keys of
@@ -117,6 +123,8 @@ struct DragSpec {
 struct DragPosition {
 	BPoint screenWhere;
 	DisplayWindowOwner over;
+	// Over the bare desktop: the root window, or a window of the desktop's own.
+	bool overDesktop = false;
 	uint32 buttons = 0;
 	uint32 modifiers = 0;
 };
@@ -138,6 +146,7 @@ public:
 struct DisplayTraffic {
 	uint64 rects = 0;
 	uint64 pixelBytes = 0;
+	uint64 shapes = 0;   // shapes of see-through windows sent
 };
 
 class Display {

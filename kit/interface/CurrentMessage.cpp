@@ -17,4 +17,14 @@ int32 CurrentInt32(const BView* view, const char* name)
 	return value;
 }
 
+BPoint CurrentPoint(const BView* view, const char* name, BPoint fallback)
+{
+	BPoint value = fallback;
+	if (BWindow* window = view->Window()) {
+		if (BMessage* message = window->CurrentMessage())
+			message->FindPoint(name, &value);
+	}
+	return value;
+}
+
 }  // namespace kit

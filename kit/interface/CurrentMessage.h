@@ -3,6 +3,7 @@
 // Window thread.
 #pragma once
 
+#include "kit/support/Point.h"
 #include "kit/support/SupportDefs.h"
 
 class BView;
@@ -11,5 +12,7 @@ namespace kit {
 
 // 0 when the view has no window, the window handles no message, or the field is missing.
 int32 CurrentInt32(const BView* view, const char* name);
+// A point field ("screen_where"); `fallback` in the same cases.
+BPoint CurrentPoint(const BView* view, const char* name, BPoint fallback);
 
 }  // namespace kit

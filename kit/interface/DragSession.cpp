@@ -4,6 +4,7 @@
 #include "kit/interface/DragSession.h"
 
 #include "kit/app/Delivery.h"
+#include "kit/interface/DesktopShelf.h"
 
 namespace kit {
 
@@ -45,6 +46,10 @@ void DragSession::DragEnded(const DragPosition& position, bool dropped)
 	if (fOver.IsSet() && (!drops || !(fOver == position.over)))
 		SendMove(fOver, position, true);
 	fOver = DisplayWindowOwner();
+	if (dropped && !drops && position.overDesktop && IsReplicantArchive(fMessage)) {
+		HandToDesktopShelf(DropMessage(position.screenWhere));
+		return;
+	}
 	if (!drops)
 		return;
 	// A target gone in the meantime just means the drop goes nowhere.

@@ -6,6 +6,7 @@
 
 #include "kit/app/AppDefs.h"
 #include "kit/app/Message.h"
+#include "kit/interface/CurrentMessage.h"
 #include "kit/interface/MenuItem.h"
 #include "kit/interface/PopUpMenu.h"
 #include "kit/interface/Window.h"
@@ -18,11 +19,11 @@ constexpr float kDragDistance = 3;
 constexpr rgb_color kHandleEdge = {80, 80, 80, 255};
 constexpr rgb_color kHandleHatch = {128, 128, 128, 255};
 
-int32 CurrentButtons(BView& view)
+// The pointer in screen coordinates as the event saw it: while the window moves under the
+// pointer, converting the view point with the window's newest frame would be off by the move.
+BPoint ScreenWhere(const BView& view, BPoint where)
 {
-	BWindow* window = view.Window();
-	BMessage* current = window != nullptr ? window->CurrentMessage() : nullptr;
-	return current != nullptr ? current->GetInt32("buttons", 0) : 0;
+	return kit::CurrentPoint(&view, "screen_where", view.ConvertToScreen(where));
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ void BDragger::Draw(BRect)
 
 void BDragger::MouseDown(BPoint where)
 {
-	int32 buttons = CurrentButtons(*this);
+	int32 buttons = kit::CurrentInt32(this, "buttons");
 	if ((buttons & B_SECONDARY_MOUSE_BUTTON) != 0) {
 		ShowMenu(ConvertToScreen(where));
 		return;
@@ -112,7 +113,8 @@ void BDragger::MouseDown(BPoint where)
 	if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0)
 		return;
 	fTracking = true;
-	fPressWhere = ConvertToScreen(where);
+	fPressWhere = ScreenWhere(*this, where);
+	fWindowStart = Window()->Frame().LeftTop();
 }
 
 void BDragger::MouseUp(BPoint)
@@ -124,11 +126,17 @@ void BDragger::MouseMoved(BPoint where, uint32, const BMessage*)
 {
 	if (!fTracking)
 		return;
-	if ((CurrentButtons(*this) & B_PRIMARY_MOUSE_BUTTON) == 0) {
+	if ((kit::CurrentInt32(this, "buttons") & B_PRIMARY_MOUSE_BUTTON) == 0) {
 		fTracking = false;
 		return;
 	}
-	BPoint moved = ConvertToScreen(where) - fPressWhere;
+	BPoint moved = ScreenWhere(*this, where) - fPressWhere;
+	// On the desktop the handle moves its replicant's window instead: the replicant is
+	// already where such a drag would put it.
+	if (InShelf()) {
+		Window()->MoveTo(fWindowStart + moved);
+		return;
+	}
 	if (std::hypot(moved.x, moved.y) >= kDragDistance)
 		StartDrag();
 }

@@ -1,6 +1,6 @@
 // BDragger: the small handle a view carries (Kez's charts have one at their left-top corner).
 // Dragging it with the primary button drags the archive of its target view, the target's
-// frame as the outline; the secondary button opens a menu: "About" (B_ABOUT_REQUESTED to the
+// frame as the outline (in a replicant host, it moves the host's window instead); the secondary button opens a menu: "About" (B_ABOUT_REQUESTED to the
 // target) and, while the target lives in a replicant host, "Remove replicant".
 //
 // Threads: a view, so its window's thread. The menu tracks in a thread of its own and sends
@@ -64,6 +64,7 @@ private:
 	bool fCustomPopUp = false;
 	bool fTracking = false;             // the primary button went down on the handle
 	BPoint fPressWhere;                 // where, in screen coordinates
+	BPoint fWindowStart;                // the window's left-top then
 };
 
 namespace kit {

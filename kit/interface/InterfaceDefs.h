@@ -82,6 +82,9 @@ enum window_feel {
 	B_FLOATING_SUBSET_WINDOW_FEEL = 5,
 	B_FLOATING_APP_WINDOW_FEEL = 4,
 	B_FLOATING_ALL_WINDOW_FEEL = 6,
+	// The kit's own: a widget on the desktop, below normal windows, on every workspace and in
+	// no taskbar or pager (what a replicant host puts on the desktop).
+	B_DESKTOP_WINDOW_FEEL = 1024,
 };
 
 // Window flags.
@@ -101,6 +104,9 @@ enum : uint32 {
 	B_NOT_ANCHORED_ON_ACTIVATE = 0x00020000,
 	B_ASYNCHRONOUS_CONTROLS = 0x00080000,
 	B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
+	// The kit's own: pixels equal to B_TRANSPARENT_MAGIC_RGBA32 show what is behind the
+	// window; its backing buffer starts as such pixels.
+	B_SEE_THROUGH_WINDOW = 0x40000000,
 };
 
 // Workspaces: the kit has one; the values are accepted and kept.

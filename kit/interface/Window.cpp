@@ -87,6 +87,9 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
 	fDisplay = kit::Display::Default();
 	ResizeBuffer();
 	fTopView.reset(kit::ViewPrivate::MakeTopView(Bounds(), "top view"));
+	// Nothing may paint over the see-through pixels the buffer starts with.
+	if ((flags & B_SEE_THROUGH_WINDOW) != 0)
+		fTopView->SetViewColor(B_TRANSPARENT_COLOR);
 	kit::ViewPrivate::AttachTo(*fTopView, this);
 	fPulseTimer = Sources().AddTimer(0, [this] { Pulse(); });
 	HostInvalidate(Bounds());
@@ -132,6 +135,8 @@ kit::DisplayWindowSpec BWindow::MakeSpec() const
 		|| fFeel == B_MODAL_ALL_WINDOW_FEEL;
 	spec.floating = fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL
 		|| fFeel == B_FLOATING_ALL_WINDOW_FEEL;
+	spec.desktop = fFeel == B_DESKTOP_WINDOW_FEEL;
+	spec.seeThrough = (fFlags & B_SEE_THROUGH_WINDOW) != 0;
 	spec.resizable = (fFlags & B_NOT_RESIZABLE) == 0;
 	spec.popUp = fPopUp;
 	spec.sizeLimits = fSizeLimits;

@@ -25,7 +25,8 @@ void BWindow::ResizeBuffer()
 	int32 height = int32(std::lround(fFrame.Height())) + 1;
 	if (width == fPixelWidth && height == fPixelHeight)
 		return;
-	std::vector<uint32> pixels(size_t(width) * size_t(height), kBlankPixel);
+	uint32 blank = (fFlags & B_SEE_THROUGH_WINDOW) != 0 ? B_TRANSPARENT_MAGIC_RGBA32 : kBlankPixel;
+	std::vector<uint32> pixels(size_t(width) * size_t(height), blank);
 	int32 copyWidth = std::min(width, fPixelWidth);
 	for (int32 y = 0; y < std::min(height, fPixelHeight); y++) {
 		std::memcpy(&pixels[size_t(y) * size_t(width)], &fPixels[size_t(y) * size_t(fPixelWidth)],

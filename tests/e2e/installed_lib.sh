@@ -5,7 +5,7 @@
 # wrong option or argument gives one line naming it, then the usage line, and exit 2.
 check_command_line() {
 	local dir=$1 version=$2 name out status
-	for name in "$kez_program" "$kezwatch_program" "$kezdump_program"; do
+	for name in "$kez_program" "$kezwatch_program" "$kezdump_program" "$kezshelf_program"; do
 		out=$(env -u DISPLAY "$dir/$name" --version) || fail "$name --version failed"
 		[ "$out" = "$name $version" ] || fail "$name --version printed: $out"
 		env -u DISPLAY "$dir/$name" --help >"$work/help" || fail "$name --help failed"

@@ -4,6 +4,7 @@
 kez_program=kez
 kezwatch_program=kezwatch
 kezdump_program=kezdump
+kezshelf_program=kezshelf
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails at the deadline.
 wait_until() {
@@ -150,6 +151,24 @@ kez_serves() {
 	local first
 	first=$(timeout 5 "$1/kezwatch" 2>/dev/null | head -n 1 || true)
 	[[ $first == "CPU 1: "* ]]
+}
+
+# app_pid BIN SIGNATURE [ready]: the process that runs SIGNATURE in this test's private session
+# (others may run elsewhere on the machine), from its roster entry read with BIN's kezdump; with
+# "ready", only once it serves requests.
+app_pid() {
+	local bin=$1 signature=$2 entry pid dump
+	for entry in "$XDG_RUNTIME_DIR"/kez/*.app; do
+		[ -e "$entry" ] || continue
+		pid=$(basename "$entry" .app)
+		dump=$("$bin/kezdump" "$entry" 2>/dev/null) || continue
+		grep -qF "\"signature\" CSTR \"$signature\"" <<<"$dump" || continue
+		if [ "${3:-}" = ready ] && ! grep -qF '"ready" BOOL true' <<<"$dump"; then
+			continue
+		fi
+		kill -0 "$pid" 2>/dev/null && echo "$pid" && return 0
+	done
+	return 1
 }
 
 # end_at_exit PID...: the processes are killed when the script ends, however it ends, and $work

@@ -29,7 +29,8 @@ for file in "usr/bin/$kez_program" "usr/bin/$kezwatch_program" "usr/bin/$kezdump
 	usr/share/applications/kez.desktop usr/share/metainfo/org.example.kez.metainfo.xml \
 	usr/share/icons/hicolor/48x48/apps/kez.png usr/share/icons/hicolor/scalable/apps/kez.svg \
 	usr/share/man/man1/kez.1.gz usr/share/man/man1/kezwatch.1.gz \
-	usr/share/man/man1/kezdump.1.gz usr/share/doc/kez/copyright; do
+	usr/share/man/man1/kezdump.1.gz usr/share/doc/kez/copyright \
+	"usr/bin/$kezshelf_program" usr/share/man/man1/kezshelf.1.gz etc/xdg/autostart/kezshelf.desktop; do
 	grep -qxF "$file" "$work/files" || fail "the package lacks $file"
 done
 ! grep -q "test\|gallery\|probe" "$work/files" || fail "test programs in the package: $(grep "test\|gallery\|probe" "$work/files")"

@@ -25,7 +25,7 @@ expected() {
 	done
 	# The shelf and its autostart entry come with the shelf program.
 	if [ -x "$bin/kezshelf" ]; then
-		printf '%s\n' bin/kezshelf etc/xdg/autostart/kezshelf.desktop
+		printf '%s\n' bin/kezshelf etc/xdg/autostart/kezshelf.desktop share/man/man1/kezshelf.1
 	fi
 }
 files_under() {

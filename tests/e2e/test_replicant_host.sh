@@ -53,22 +53,8 @@ end_at_exit "$first"
 wait_until 30 kez_serves "$bin" || fail "Kez never served a sample"
 stop_kez_with_sigterm "$first"
 
-# The running Kez of this test's private session (others may run elsewhere on the machine),
-# from its roster entry; with "ready", only once it serves requests.
-kez_pid() {
-	local entry pid dump
-	for entry in "$XDG_RUNTIME_DIR"/kez/*.app; do
-		[ -e "$entry" ] || continue
-		pid=$(basename "$entry" .app)
-		dump=$("$bin/kezdump" "$entry" 2>/dev/null) || continue
-		grep -qF '"signature" CSTR "application/x-vnd.ovu-Kez"' <<<"$dump" || continue
-		if [ "${1:-}" = ready ] && ! grep -qF '"ready" BOOL true' <<<"$dump"; then
-			continue
-		fi
-		kill -0 "$pid" 2>/dev/null && echo "$pid" && return 0
-	done
-	return 1
-}
+# The running Kez of this test's private session; with "ready", once it serves requests.
+kez_pid() { app_pid "$bin" application/x-vnd.ovu-Kez "$@"; }
 kez_runs() { kez_pid >/dev/null; }
 kez_ready() { kez_pid ready >/dev/null; }
 

@@ -1,5 +1,6 @@
 // kit-dnd-probe: a test tool for drag and drop between processes. Two modes:
-//   kit-dnd-probe source [--bitmap]   a window "dnd source" whose view starts a drag of a
+//   kit-dnd-probe source [--bitmap | --replicant]
+//                                     a window "dnd source" whose view starts a drag of a
 //                                     'prob' message on a press (an outline, or an image)
 //   kit-dnd-probe target              a window "dnd target" whose view prints each drop
 // Each prints one line per event on stdout, flushed at once, for scripts to wait on:
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/app/AppDefs.h"
 #include "kit/app/Application.h"
 #include "kit/app/Message.h"
 #include "kit/interface/Bitmap.h"
@@ -21,6 +23,9 @@ namespace {
 
 constexpr uint32 kProbeWhat = 'prob';
 constexpr int32 kPayloadBytes = 4000;   // big enough to need more than one small read
+// --replicant: the drag is a replicant archive of a class no Kez program links, as another
+// program's replicant would be.
+bool sReplicant = false;
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...)
@@ -56,6 +61,10 @@ public:
 	void MouseDown(BPoint where) override
 	{
 		BMessage message(kProbeWhat);
+		if (sReplicant) {
+			message.what = B_ARCHIVED_OBJECT;
+			message.AddString("class", "SomeoneElsesView");
+		}
 		message.AddString("text", "hello from the source");
 		message.AddInt32("number", 42);
 		std::string payload(size_t(kPayloadBytes), 'k');
@@ -168,10 +177,11 @@ int main(int argc, char** argv)
 	bool source = argc >= 2 && strcmp(argv[1], "source") == 0;
 	bool target = argc >= 2 && strcmp(argv[1], "target") == 0;
 	if (!source && !target) {
-		fprintf(stderr, "usage: kit-dnd-probe source [--bitmap] | target\n");
+		fprintf(stderr, "usage: kit-dnd-probe source [--bitmap | --replicant] | target\n");
 		return 2;
 	}
 	bool bitmap = argc >= 3 && strcmp(argv[2], "--bitmap") == 0;
+	sReplicant = argc >= 3 && strcmp(argv[2], "--replicant") == 0;
 	Probe probe(source ? "application/x-vnd.kit-dnd-probe-source"
 		: "application/x-vnd.kit-dnd-probe-target", source, bitmap);
 	if (probe.InitCheck() != B_OK) {

@@ -57,6 +57,8 @@ DragPosition HeadlessDisplay::PositionLocked(DisplayWindowId preferred, uint32 m
 	}
 	if (under != nullptr)
 		position.over = under->spec.owner;
+	else
+		position.overDesktop = true;   // the headless screen has no windows but ours
 	return position;
 }
 

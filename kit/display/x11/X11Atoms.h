@@ -24,6 +24,14 @@ struct X11Atoms {
 	Atom netWmWindowType = None;
 	Atom netWmWindowTypeNormal = None;
 	Atom netWmWindowTypeDialog = None;
+	// Desktop widgets (DisplayWindowSpec::desktop) and the desktop's own windows (drops).
+	Atom netWmStateBelow = None;
+	Atom netWmStateSkipTaskbar = None;
+	Atom netWmStateSkipPager = None;
+	Atom netWmStateSticky = None;
+	Atom netWmDesktop = None;
+	Atom netWmWindowTypeUtility = None;
+	Atom netWmWindowTypeDesktop = None;
 	Atom netWmWindowTypePopupMenu = None;
 	Atom motifWmHints = None;
 	Atom xrootpmapId = None;      // the desktop's background pixmap, as desktops publish it

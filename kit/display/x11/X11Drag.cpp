@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/display/x11/X11Connection.h"
+#include "kit/display/x11/X11DesktopWindow.h"
 #include "kit/display/x11/X11Display.h"
 #include "kit/display/x11/X11Image.h"
 #include "kit/display/x11/X11Keys.h"
@@ -209,31 +210,47 @@ DragPosition X11Drag::PositionAt(int rootX, int rootY, unsigned int state)
 {
 	DragPosition position;
 	position.screenWhere.Set(float(rootX), float(rootY));
-	position.over = OwnerAt(rootX, rootY);
+	position.over = OwnerAt(rootX, rootY, &position.overDesktop);
 	position.buttons = ButtonsFromState(state);
 	position.modifiers = ModifiersFromState(state);
 	return position;
 }
 
 // From the root down through the windows under the point (a window manager's frame, then the
-// client) until one names its kit owner.
-DisplayWindowOwner X11Drag::OwnerAt(int rootX, int rootY)
+// client) until one names its kit owner. No window under the point, or one of the desktop's
+// own on the way, is the bare desktop.
+DisplayWindowOwner X11Drag::OwnerAt(int rootX, int rootY, bool* overDesktop)
 {
 	::Display* display = fConnection.Get();
 	Window root = DefaultRootWindow(display);
 	Window parent = root;
+	*overDesktop = false;
 	for (int depth = 0; depth < kMaxDepth; depth++) {
 		Window child = None;
 		int x = 0, y = 0;
-		if (!XTranslateCoordinates(display, root, parent, rootX, rootY, &x, &y, &child)
-			|| child == None || child == fWindow)
+		if (!XTranslateCoordinates(display, root, parent, rootX, rootY, &x, &y, &child))
 			return {};
+		if (child == None || child == fWindow) {
+			*overDesktop = *overDesktop || depth == 0;
+			return {};
+		}
 		DisplayWindowOwner owner = CachedOwner(child);
 		if (owner.IsSet())
 			return owner;
+		*overDesktop = *overDesktop || CachedDesktop(child);
 		parent = child;
 	}
 	return {};
+}
+
+bool X11Drag::CachedDesktop(Window window)
+{
+	auto found = fDesktops.find(window);
+	if (found != fDesktops.end())
+		return found->second;
+	bool desktop = IsDesktopWindow(fConnection.Get(), window, fAtoms);
+	fDesktops.emplace(window, desktop);
+	return desktop;
 }
 
 DisplayWindowOwner X11Drag::CachedOwner(Window window)

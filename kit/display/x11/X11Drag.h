@@ -44,8 +44,9 @@ private:
 	Pixmap MakeBackground(int depth, Visual* visual);
 	void SetShapes();
 	DragPosition PositionAt(int rootX, int rootY, unsigned int state);
-	DisplayWindowOwner OwnerAt(int rootX, int rootY);
+	DisplayWindowOwner OwnerAt(int rootX, int rootY, bool* overDesktop);
 	DisplayWindowOwner CachedOwner(Window window);
+	bool CachedDesktop(Window window);
 
 	X11Connection& fConnection;
 	const X11Atoms& fAtoms;
@@ -57,6 +58,7 @@ private:
 	DragPosition fLast;
 	// The owners of the windows met during this drag: a property read costs round trips.
 	std::unordered_map<Window, DisplayWindowOwner> fOwners;
+	std::unordered_map<Window, bool> fDesktops;   // whether a window is the desktop's
 };
 
 }  // namespace kit

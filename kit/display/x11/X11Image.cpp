@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kit/display/x11/X11Connection.h"
+#include "kit/support/GraphicsDefs.h"
 
 namespace kit {
 
@@ -128,6 +129,15 @@ void X11Image::Write(int32 x, int32 y, int32 width, int32 height, const uint32* 
 	const char* sourceRow = reinterpret_cast<const char*>(source);
 	for (int32 row = 0; row < height; row++, sourceRow += sourceBytesPerRow) {
 		const uint32* pixels = reinterpret_cast<const uint32*>(sourceRow);
+		if (fNativeLayout && fSeeThrough) {
+			auto* target = reinterpret_cast<uint32*>(fImage->data
+				+ size_t(y + row) * fImage->bytes_per_line + size_t(x) * 4);
+			for (int32 column = 0; column < width; column++) {
+				uint32 p = pixels[column];
+				target[column] = p == B_TRANSPARENT_MAGIC_RGBA32 ? 0 : p | 0xff000000u;
+			}
+			continue;
+		}
 		if (fNativeLayout) {
 			char* target = fImage->data + size_t(y + row) * fImage->bytes_per_line
 				+ size_t(x) * 4;

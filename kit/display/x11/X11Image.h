@@ -31,6 +31,10 @@ public:
 	int32 Height() const { return fImage->height; }
 	bool IsShared() const { return fShared; }
 
+	// An image for a window of an ARGB visual: Write makes B_TRANSPARENT_MAGIC_RGBA32 pixels
+	// fully transparent and every other pixel opaque, whatever its alpha byte says.
+	void SetSeeThrough(bool seeThrough) { fSeeThrough = seeThrough; }
+
 	// Copies a rectangle of B_RGB32 pixels (`source` points at its first pixel) into the image
 	// at x, y, converting to the visual's layout when it differs.
 	void Write(int32 x, int32 y, int32 width, int32 height, const uint32* source,
@@ -48,6 +52,7 @@ private:
 	bool fShared = false;
 	XShmSegmentInfo fSegment{};
 	bool fNativeLayout = false;   // the visual's pixels are B_RGB32's bytes
+	bool fSeeThrough = false;
 };
 
 }  // namespace kit

@@ -65,6 +65,7 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 	if (image == nullptr)
 		return;
 	std::vector<PixelRect> rects;
+	bool reshape = false;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		auto found = fPixels.find(window.Id());
@@ -82,15 +83,22 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 			fTraffic.pixelBytes += uint64(rect.width) * uint64(rect.height) * 4;
 		}
 		fTraffic.rects += rects.size();
+		if (ShapeMask* shape = window.Shape())
+			reshape = shape->Update(pixels.pixels.data(), width, height, rects);
+		fTraffic.shapes += reshape ? 1 : 0;
 	}
 	for (size_t i = 0; i < rects.size(); i++) {
 		const PixelRect& rect = rects[i];
 		// One completion event for the batch: the server handles requests in order.
 		bool last = i + 1 == rects.size();
-		image->Send(window.Xid(), fGC, rect.x, rect.y, rect.width, rect.height, last);
+		image->Send(window.Xid(), window.OwnGC() != nullptr ? window.OwnGC() : fGC, rect.x,
+			rect.y, rect.width, rect.height, last);
 	}
 	if (!rects.empty() && image->IsShared())
 		window.SetImageBusy(true);
+	// After the pixels, so that what the new shape uncovers is already drawn.
+	if (reshape)
+		window.ApplyShape();
 }
 
 void X11Display::OnShmCompletion(XEvent& event)
@@ -141,16 +149,18 @@ void X11Display::FillOutsideImage(X11Window& window, const PixelRect& exposed)
 	if (right <= width && bottom <= height)
 		return;
 	::Display* display = fConnection->Get();
-	XSetForeground(display, fGC, kEmptyPixel);
+	GC gc = window.OwnGC() != nullptr ? window.OwnGC() : fGC;
+	// An ARGB window's grey must be opaque.
+	XSetForeground(display, gc, kEmptyPixel | (window.OwnGC() != nullptr ? 0xff000000ul : 0));
 	// The strip right of the image, then the one below it.
 	if (right > width) {
 		int32 left = std::max(exposed.x, width);
-		XFillRectangle(display, window.Xid(), fGC, left, exposed.y, unsigned(right - left),
+		XFillRectangle(display, window.Xid(), gc, left, exposed.y, unsigned(right - left),
 			unsigned(exposed.height));
 	}
 	if (bottom > height) {
 		int32 top = std::max(exposed.y, height);
-		XFillRectangle(display, window.Xid(), fGC, exposed.x, top, unsigned(exposed.width),
+		XFillRectangle(display, window.Xid(), gc, exposed.x, top, unsigned(exposed.width),
 			unsigned(bottom - top));
 	}
 }

@@ -4,6 +4,7 @@
 #include "kit/display/x11/X11Window.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +65,9 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	fPopUp(spec.popUp)
 {
 	::Display* display = connection.Get();
+	int screen = DefaultScreen(display);
+	fVisual = DefaultVisual(display, screen);
+	fDepth = DefaultDepth(display, screen);
 	XSetWindowAttributes attributes{};
 	// No background: exposed parts are painted from our image without a grey flash first, and
 	// a resize keeps what is drawn at the top left.
@@ -74,16 +78,29 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	// and it opens where it was placed at once (menus live for a moment, as tooltips do).
 	attributes.override_redirect = spec.popUp ? True : False;
 	attributes.save_under = spec.popUp ? True : False;
+	unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect
+		| CWSaveUnder;
+	bool argb = spec.seeThrough && ChooseArgbVisual();
+	if (argb) {
+		// A visual other than the parent's needs its own colormap and border pixel.
+		fColormap = XCreateColormap(display, DefaultRootWindow(display), fVisual, AllocNone);
+		attributes.colormap = fColormap;
+		attributes.border_pixel = 0;
+		mask |= CWColormap | CWBorderPixel;
+	}
 	fXid = XCreateWindow(display, DefaultRootWindow(display), Coordinate(spec.frame.left),
 		Coordinate(spec.frame.top), PixelCount(spec.frame.Width()),
-		PixelCount(spec.frame.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-		CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect | CWSaveUnder,
-		&attributes);
+		PixelCount(spec.frame.Height()), 0, fDepth, InputOutput, fVisual, mask, &attributes);
+	if (argb)
+		fOwnGC = XCreateGC(display, fXid, 0, nullptr);
 
 	SetClassAndProtocols();
 	SetNormalHints();
 	SetWindowType(spec);
 	SetTitle(spec.title);
+	int shapeEvent = 0, shapeError = 0;
+	if (spec.seeThrough && !argb && XShapeQueryExtension(display, &shapeEvent, &shapeError))
+		fShape = std::make_unique<ShapeMask>();
 	WriteWindowOwner(display, fXid, atoms, spec.owner);
 
 	if (inputMethod != nullptr) {
@@ -107,7 +124,30 @@ X11Window::~X11Window()
 	}
 	if (fInputContext != nullptr)
 		XDestroyIC(fInputContext);
+	if (fOwnGC != nullptr)
+		XFreeGC(fConnection.Get(), fOwnGC);
 	XDestroyWindow(fConnection.Get(), fXid);
+	if (fColormap != 0)
+		XFreeColormap(fConnection.Get(), fColormap);
+}
+
+// Only while a compositing manager runs does an ARGB window show what is behind it; without
+// one its transparent pixels would show as black, so the shape serves then.
+// FIXME: a compositing manager that starts or stops later does not change the windows made.
+bool X11Window::ChooseArgbVisual()
+{
+	::Display* display = fConnection.Get();
+	int screen = DefaultScreen(display);
+	std::string selection = "_NET_WM_CM_S" + std::to_string(screen);
+	if (XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None)
+		return false;
+	XVisualInfo info{};
+	if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info) || info.red_mask != 0xff0000
+		|| info.green_mask != 0x00ff00 || info.blue_mask != 0x0000ff)
+		return false;
+	fVisual = info.visual;
+	fDepth = 32;
+	return true;
 }
 
 void X11Window::SetClassAndProtocols()
@@ -161,23 +201,34 @@ void X11Window::SetWindowType(const DisplayWindowSpec& spec)
 {
 	::Display* display = fConnection.Get();
 	Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
+	if (spec.desktop)
+		type = fAtoms.netWmWindowTypeUtility;
 	// Compositors and screen readers tell menus by their type, even unmanaged.
 	if (spec.popUp)
 		type = fAtoms.netWmWindowTypePopupMenu;
 	XChangeProperty(display, fXid, fAtoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&type), 1);
 	// Before the first map the window manager reads the initial state from this property.
-	Atom states[2];
+	Atom states[5];
 	int stateCount = 0;
 	if (spec.floating)
 		states[stateCount++] = fAtoms.netWmStateAbove;
 	if (spec.modal)
 		states[stateCount++] = fAtoms.netWmStateModal;
+	if (spec.desktop) {
+		for (Atom state : {fAtoms.netWmStateBelow, fAtoms.netWmStateSkipTaskbar,
+				 fAtoms.netWmStateSkipPager, fAtoms.netWmStateSticky})
+			states[stateCount++] = state;
+		// Every workspace, before the window manager places it on the current one.
+		long allDesktops = 0xFFFFFFFF;
+		XChangeProperty(display, fXid, fAtoms.netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
+			reinterpret_cast<unsigned char*>(&allDesktops), 1);
+	}
 	if (stateCount > 0) {
 		XChangeProperty(display, fXid, fAtoms.netWmState, XA_ATOM, 32, PropModeReplace,
 			reinterpret_cast<unsigned char*>(states), stateCount);
 	}
-	if (!spec.bordered) {
+	if (!spec.bordered || spec.desktop) {
 		MotifHints motif{kMotifDecorationsFlag, 0, 0, 0, 0};
 		XChangeProperty(display, fXid, fAtoms.motifWmHints, fAtoms.motifWmHints, 32,
 			PropModeReplace, reinterpret_cast<unsigned char*>(&motif), 5);
@@ -290,16 +341,24 @@ bool X11Window::UpdateMinimized(bool minimized)
 	return true;
 }
 
+void X11Window::ApplyShape()
+{
+	if (fShape == nullptr)
+		return;
+	std::vector<XRectangle> rects = fShape->Rectangles();
+	XShapeCombineRectangles(fConnection.Get(), fXid, ShapeBounding, 0, 0, rects.data(),
+		int(rects.size()), ShapeSet, YXBanded);
+}
+
 X11Image* X11Window::ImageOfSize(int32 width, int32 height, bool tryShm)
 {
 	if (fImage != nullptr && fImage->Width() == width && fImage->Height() == height)
 		return fImage.get();
 	fImage.reset();
 	fImageBusy = false;
-	::Display* display = fConnection.Get();
-	int screen = DefaultScreen(display);
-	fImage = X11Image::Create(fConnection, DefaultVisual(display, screen),
-		DefaultDepth(display, screen), width, height, tryShm);
+	fImage = X11Image::Create(fConnection, fVisual, fDepth, width, height, tryShm);
+	if (fImage != nullptr)
+		fImage->SetSeeThrough(fOwnGC != nullptr);
 	return fImage.get();
 }
 

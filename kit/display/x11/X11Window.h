@@ -12,6 +12,7 @@
 
 #include "kit/display/Display.h"
 #include "kit/display/x11/X11Image.h"
+#include "kit/display/x11/X11Shape.h"
 
 namespace kit {
 
@@ -57,12 +58,20 @@ public:
 	X11Image* ImageOfSize(int32 width, int32 height, bool tryShm);
 	// A shared image is busy from a send until the server reports it has read the pixels.
 	bool ImageBusy() const { return fImageBusy; }
+	// The drawn pixels of a see-through window that is shaped; null for other windows.
+	ShapeMask* Shape() const { return fShape.get(); }
+	// The window's own graphics context, for a window of another depth than the screen's (an
+	// ARGB see-through window); null: the display's.
+	GC OwnGC() const { return fOwnGC; }
+	// Sends the shape of the drawn pixels to the server.
+	void ApplyShape();
 	void SetImageBusy(bool busy) { fImageBusy = busy; }
 
 private:
 	void SetClassAndProtocols();
 	void SetNormalHints();
 	void SetWindowType(const DisplayWindowSpec& spec);
+	bool ChooseArgbVisual();
 
 	X11Connection& fConnection;
 	const X11Atoms& fAtoms;
@@ -72,6 +81,12 @@ private:
 	XIC fInputContext = nullptr;
 	std::unique_ptr<X11Image> fImage;
 	bool fImageBusy = false;
+	std::unique_ptr<ShapeMask> fShape;
+	// A see-through window under a compositing manager has an ARGB visual instead of a shape.
+	Visual* fVisual = nullptr;
+	int fDepth = 0;
+	Colormap fColormap = 0;
+	GC fOwnGC = nullptr;
 	BRect fFrame;
 	BRect fSizeLimits;
 	bool fResizable;

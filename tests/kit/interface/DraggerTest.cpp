@@ -98,6 +98,21 @@ TEST_F(DraggerTest, PressAndMoveDragsTheTargetsArchive)
 	EXPECT_EQ(dragger->Target(), view.get());
 }
 
+TEST_F(DraggerTest, InAShelfPressAndMoveMovesTheWindowInsteadOfDragging)
+{
+	ASSERT_TRUE(fWindow->Lock());
+	DraggerPrivate::SetShelf(*fDragger, BMessenger(fCatcher));
+	fWindow->Unlock();
+	fDisplay->InjectMouseDown(fId, BPoint(22, 32), B_PRIMARY_MOUSE_BUTTON);
+	fDisplay->InjectMouseMoved(fId, BPoint(72, 52));
+	ASSERT_TRUE(WaitUntil([&] { return fDisplay->Spec(fId).frame.LeftTop() == BPoint(150, 120); }))
+		<< "at " << fDisplay->Spec(fId).frame.left << "," << fDisplay->Spec(fId).frame.top;
+	fDisplay->InjectMouseUp(fId, BPoint(22, 32));
+	Settle(fWindow);
+	EXPECT_FALSE(fDisplay->IsDragging());
+	EXPECT_TRUE(fCatcher->Messages().empty());
+}
+
 TEST_F(DraggerTest, MenuOffersAboutAndRemovalInAShelf)
 {
 	auto labels = [&] {

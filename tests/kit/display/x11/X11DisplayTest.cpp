@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <chrono>
@@ -291,6 +292,130 @@ TEST_F(X11DisplayTest, TellsTheWindowManagerTitleClassHintsAndProtocols)
 	fDisplay->SetTitle(fWindow, "Renamed");
 	fDisplay->Sync();
 	EXPECT_EQ(StringProperty("_NET_WM_NAME"), "Renamed");
+}
+
+// The atoms of a 32-bit property, by name.
+std::vector<std::string> AtomNames(::Display* display, Window window, const char* property)
+{
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, remaining = 0;
+	unsigned char* data = nullptr;
+	std::vector<std::string> names;
+	if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 32, False,
+			XA_ATOM, &type, &format, &count, &remaining, &data) != Success || data == nullptr)
+		return names;
+	for (unsigned long i = 0; i < count; i++) {
+		char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+		names.emplace_back(name);
+		XFree(name);
+	}
+	XFree(data);
+	return names;
+}
+
+TEST_F(X11DisplayTest, DesktopWidgetsAskForEveryWorkspaceBelowAndNoTaskbarEntry)
+{
+	DisplayWindowSpec spec;
+	spec.desktop = true;
+	OpenWindow(spec);
+	EXPECT_EQ(AtomNames(fClient.get(), Xid(), "_NET_WM_WINDOW_TYPE"),
+		std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"});
+	EXPECT_EQ(AtomNames(fClient.get(), Xid(), "_NET_WM_STATE"),
+		(std::vector<std::string>{"_NET_WM_STATE_BELOW", "_NET_WM_STATE_SKIP_TASKBAR",
+			"_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_STICKY"}));
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, remaining = 0;
+	unsigned char* data = nullptr;
+	ASSERT_EQ(XGetWindowProperty(fClient.get(), Xid(),
+				  XInternAtom(fClient.get(), "_NET_WM_DESKTOP", False), 0, 1, False,
+				  XA_CARDINAL, &type, &format, &count, &remaining, &data),
+		Success);
+	ASSERT_EQ(count, 1u);
+	EXPECT_EQ(uint32(reinterpret_cast<long*>(data)[0]), 0xFFFFFFFFu);
+	XFree(data);
+}
+
+// The bounding shape's rectangles, as x,y,w,h strings.
+std::vector<std::string> ShapeOf(::Display* display, Window window)
+{
+	int count = 0, ordering = 0;
+	XRectangle* rects = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+	std::vector<std::string> out;
+	for (int i = 0; i < count; i++) {
+		out.push_back(std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + ","
+			+ std::to_string(rects[i].width) + "," + std::to_string(rects[i].height));
+	}
+	if (rects != nullptr)
+		XFree(rects);
+	return out;
+}
+
+TEST_F(X11DisplayTest, SeeThroughWindowsAreShapedToTheirDrawnPixelsOnlyWhenTheShapeChanges)
+{
+	DisplayWindowSpec spec;
+	spec.seeThrough = true;
+	OpenWindow(spec);
+	// Drawn all over at first: one rectangle.
+	EXPECT_EQ(ShapeOf(fClient.get(), Xid()), std::vector<std::string>{"0,0,200,100"});
+	uint64 shapes = fDisplay->Traffic().shapes;
+
+	// A see-through background with a drawn bar 10..29 wide on rows 5..6, and one pixel.
+	fPixels.assign(200 * 100, B_TRANSPARENT_MAGIC_RGBA32);
+	for (int y = 5; y <= 6; y++) {
+		for (int x = 10; x < 30; x++)
+			fPixels[size_t(y) * 200 + x] = 0xffffffff;
+	}
+	fPixels[size_t(50) * 200 + 199] = 0xff000000;
+	PresentAll();
+	EXPECT_EQ(ShapeOf(fClient.get(), Xid()),
+		(std::vector<std::string>{"10,5,20,2", "199,50,1,1"}));
+	EXPECT_EQ(fDisplay->Traffic().shapes, shapes + 1);
+
+	// New colours in the same places: no new shape.
+	for (int y = 5; y <= 6; y++) {
+		for (int x = 10; x < 30; x++)
+			fPixels[size_t(y) * 200 + x] = 0xff00ff00;
+	}
+	PresentAll();
+	EXPECT_EQ(fDisplay->Traffic().shapes, shapes + 1);
+	EXPECT_EQ(PixelOnServer(12, 5), 0x00ff00u);
+}
+
+TEST_F(X11DisplayTest, UnderACompositingManagerSeeThroughWindowsUseAnArgbVisual)
+{
+	// The test's connection plays the compositing manager: it owns the screen's selection.
+	::Display* client = fClient.get();
+	XVisualInfo info{};
+	if (!XMatchVisualInfo(client, DefaultScreen(client), 32, TrueColor, &info))
+		GTEST_SKIP() << "the server has no 32-bit visual";
+	Window manager = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
+	std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(client));
+	XSetSelectionOwner(client, XInternAtom(client, selection.c_str(), False), manager,
+		CurrentTime);
+	XSync(client, False);
+	DisplayWindowSpec spec;
+	spec.seeThrough = true;
+	OpenWindow(spec);
+	fPixels.assign(200 * 100, B_TRANSPARENT_MAGIC_RGBA32);
+	fPixels[size_t(10) * 200 + 20] = 0x00123456;   // drawn, whatever its alpha byte
+	PresentAll();
+
+	XWindowAttributes attributes{};
+	ASSERT_TRUE(XGetWindowAttributes(client, Xid(), &attributes));
+	EXPECT_EQ(attributes.depth, 32);
+	int boundingShaped = 0, clipShaped = 0, x = 0, y = 0;
+	unsigned int w = 0, h = 0, cw = 0, ch = 0;
+	XShapeQueryExtents(client, Xid(), &boundingShaped, &x, &y, &w, &h, &clipShaped, &x, &y,
+		&cw, &ch);
+	EXPECT_FALSE(boundingShaped) << "an ARGB window needs no shape";
+	XImage* image = XGetImage(client, Xid(), 0, 0, 200, 100, AllPlanes, ZPixmap);
+	ASSERT_NE(image, nullptr);
+	EXPECT_EQ(uint32(XGetPixel(image, 20, 10)), 0xff123456u);
+	EXPECT_EQ(uint32(XGetPixel(image, 21, 10)), 0u);
+	XDestroyImage(image);
+	XDestroyWindow(client, manager);
 }
 
 TEST_F(X11DisplayTest, MonitorsAreTheServersOwnPrimaryFirstAndFollowItsChanges)

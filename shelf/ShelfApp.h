@@ -1,0 +1,62 @@
+// ShelfApp: the desktop shelf, the home of charts dragged out of Kez onto the desktop. It
+// restores the replicants its file holds, each in a ShelfWindow, takes replicant archives
+// dropped on the bare desktop (the kit hands them here, starting the shelf if need be), and
+// writes its file after every change: a replicant added or removed at once, a move, a resize
+// or a settings change within half a second (each pulse compares the replicants with what the
+// file holds), and at quit. With no replicant to show it quits, so a user who never put a
+// chart on the desktop pays nothing for the shelf's autostart entry.
+//
+// Only classes linked into the shelf are rebuilt, by "class"; an archive of any other class is
+// kept in the file as it was (a newer or older Kez may know it) and a drop of one is refused
+// with an alert.
+//
+// Threads: the application's looper; the windows run their own.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "kit/app/Application.h"
+#include "shelf/ShelfStore.h"
+
+class BView;
+class ShelfWindow;
+
+class ShelfApp : public BApplication {
+public:
+	enum : uint32 {
+		kMsgAlertClosed = 'shAc',
+	};
+
+	ShelfApp();
+	~ShelfApp() override;
+
+	void ReadyToRun() override;
+	void MessageReceived(BMessage* message) override;
+	void Pulse() override;
+	bool QuitRequested() override;
+
+	// The replicant an archive makes, when its class is one the shelf hosts; null otherwise.
+	static std::unique_ptr<BView> Rebuild(BMessage* archive);
+
+private:
+	struct Replicant {
+		ShelfEntry entry;               // as last written, or as read for a kept archive
+		ShelfWindow* window = nullptr;  // not owned (a looper); null: an archive kept as is
+	};
+
+	void Restore();
+	void AddDropped(BMessage* drop);
+	void Show(Replicant& replicant, std::unique_ptr<BView> view, bool fromFile);
+	void Remove(int32 id);
+	void RefreshEntries();
+	void Save();
+	void QuitWhenEmpty();
+	int32 WindowCount() const;
+
+	ShelfStore fStore;
+	std::vector<Replicant> fReplicants;
+	bool fRestored = false;
+	int32 fNextId = 1;
+	int32 fOpenAlerts = 0;
+};

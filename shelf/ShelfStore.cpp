@@ -1,0 +1,90 @@
+// ShelfStore: the file's layout and the write-when-changed rule.
+#include "shelf/ShelfStore.h"
+
+#include <cmath>
+
+#include "kit/app/MessageFlatten.h"
+#include "kit/interface/DesktopShelf.h"
+#include "prefs/Preferences.h"
+
+namespace {
+
+const char* const kReplicantField = "Replicant";
+const char* const kArchiveField = "Archive";
+const char* const kFrameField = "Frame";
+constexpr float kMaxCoordinate = 32767;
+
+bool SaneFrame(BRect frame)
+{
+	for (float value : {frame.left, frame.top, frame.right, frame.bottom}) {
+		if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate)
+			return false;
+	}
+	return frame.IsValid();
+}
+
+std::vector<char> Flattened(const BMessage& message)
+{
+	std::vector<char> bytes;
+	if (kit::FlattenMessage(message, &bytes) != B_OK)
+		bytes.clear();
+	return bytes;
+}
+
+}  // namespace
+
+BMessage ShelfMessage(const std::vector<ShelfEntry>& entries)
+{
+	BMessage message;
+	for (const ShelfEntry& entry : entries) {
+		BMessage item;
+		item.AddMessage(kArchiveField, &entry.archive);
+		item.AddRect(kFrameField, entry.frame);
+		message.AddMessage(kReplicantField, &item);
+	}
+	return message;
+}
+
+std::vector<ShelfEntry> ShelfEntries(const BMessage& message)
+{
+	std::vector<ShelfEntry> entries;
+	BMessage item;
+	for (int32 i = 0; message.FindMessage(kReplicantField, i, &item) == B_OK; i++) {
+		ShelfEntry entry;
+		if (item.FindMessage(kArchiveField, &entry.archive) != B_OK
+			|| item.FindRect(kFrameField, &entry.frame) != B_OK || !SaneFrame(entry.frame))
+			continue;
+		entries.push_back(std::move(entry));
+	}
+	return entries;
+}
+
+ShelfStore::ShelfStore()
+	:
+	fStore(std::make_unique<Preferences>(kit::kDesktopShelfSignature, false))
+{
+	fWritten = Flattened(*fStore);
+}
+
+ShelfStore::~ShelfStore() = default;
+
+std::vector<ShelfEntry> ShelfStore::Load() const
+{
+	return ShelfEntries(*fStore);
+}
+
+status_t ShelfStore::Save(const std::vector<ShelfEntry>& entries)
+{
+	BMessage content = ShelfMessage(entries);
+	BMessage& store = *fStore;
+	uint32 what = store.what;
+	store = content;
+	store.what = what;
+	std::vector<char> bytes = Flattened(store);
+	if (!bytes.empty() && bytes == fWritten)
+		return B_OK;
+	status_t status = fStore->Sync();
+	if (status == B_OK)
+		fWritten = std::move(bytes);
+	return status;
+}
