@@ -139,9 +139,6 @@ void ChartView::AlertTooManySources()
 
 void ChartView::ColorDropped(BPoint where, rgb_color color)
 {
-	// A point off every pixel of the chart (only a forged drop has one) changes nothing.
-	if (!OnAPixel(where, Bounds()))
-		return;
 	if (showValue && valueRect.Contains(where)) {
 		valueColor = color;
 		valueAAColor = CalcAA(color, valueAATarget, valueAAValue);
@@ -211,6 +208,9 @@ void ChartView::ColorDroppedOnStrip(BPoint where, rgb_color color)
 
 void ChartView::ColorDroppedOnGauge(BPoint where, rgb_color color)
 {
+	// Off the gauge (only a forged drop lands there) the point is beyond no segment.
+	if (!OnAPixel(where, Bounds()))
+		return;
 	int32 segment = -1;
 	for (int32 i = 0; i < CountSources() && segment < 0; i++) {
 		if (vertical ? where.y >= gaugeEdges[i] : where.x <= gaugeEdges[i])

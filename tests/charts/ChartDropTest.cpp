@@ -174,14 +174,14 @@ protected:
 	}
 
 	// A 200 x 80 strip chart with the default colours, the title "Title" at (5, 20) and the
-	// value of the used memory at (120, 60), after one sample: both texts are on screen.
-	ChartView* ShowTexts(const char* text = "Title")
+	// value of the used memory at `value`, after one sample: both texts are on screen.
+	ChartView* ShowTexts(const char* text = "Title", BPoint value = BPoint(120, 60))
 	{
 		BMessage settings;
 		settings.AddRect("_frame", BRect(0, 0, 199, 79));
 		settings.AddString("Title", text);
 		settings.AddPoint("TitleCoord", BPoint(5, 20));
-		settings.AddPoint("ValueCoord", BPoint(120, 60));
+		settings.AddPoint("ValueCoord", value);
 		BMessage memory = Source(VPT_USED_MEMORY);
 		settings.AddMessage("ValueVP", &memory);
 		settings.AddMessage("ValueProviders", &memory);
@@ -194,6 +194,16 @@ protected:
 		EXPECT_TRUE(chart->TitleRect().IsValid());
 		EXPECT_TRUE(chart->ValueRect().IsValid());
 		return chart;
+	}
+
+	// The title hidden as a dropped settings page hides it, which leaves its last rectangle.
+	void HideTitle()
+	{
+		BMessage page(MSG_DRAG_PREFS);
+		page.AddBool("ShowTitle", false);
+		DropOnChart(page, BPoint(150, 70));
+		ASSERT_FALSE(chart->ShowTitle());
+		ASSERT_TRUE(chart->TitleRect().IsValid());
 	}
 
 	// Delivers `message` as the kit delivers a drop at `where` (chart coordinates): to the
@@ -502,6 +512,22 @@ TEST_F(ChartDropTest, ColourOnAGaugeFindsTheSegmentUnderThePoint)
 		ASSERT_TRUE(window->Lock());
 		window->Quit();
 	}
+
+	// The background's colour on a segment is refused too. Off the gauge, the point is beyond
+	// no segment: nothing changes.
+	BMessage settings = Settings(BRect(0, 0, 199, 60), ChartView::MODE_GAUGE,
+		{VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS});
+	ShowChart(settings);
+	ASSERT_TRUE(window->Lock());
+	chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+	window->Unlock();
+	const std::string before = State();
+	Drop(ColorDrop(kBackground), BPoint(50, 30));
+	EXPECT_EQ(fDisplay->BeepCount(), ++beeps);
+	for (BPoint where : {BPoint(200, 30), BPoint(-1, 30), BPoint(50, 61), BPoint(kNaN, 30)})
+		DropOnChart(ColorDrop(kNew), where);
+	EXPECT_EQ(State(), before);
+	EXPECT_EQ(fDisplay->BeepCount(), beeps);
 }
 
 TEST_F(ChartDropTest, MalformedColourDropsAreIgnored)
@@ -541,11 +567,10 @@ TEST_F(ChartDropTest, SourcesOnTheTitleOrTheValueAddNoSource)
 	EXPECT_EQ(chart->CountSources(), 1);
 	EXPECT_STREQ(chart->Title(), "Allocated ports (exp. averaged)");
 
-	// A hidden title is not hit: the source goes to the chart.
-	ASSERT_TRUE(window->Lock());
+	// A hidden title is not hit, even where a settings page hid it and it was drawn last: the
+	// source goes to the chart.
 	const BRect title = chart->TitleRect();
-	chart->SetShowTitle(false);
-	window->Unlock();
+	HideTitle();
 	Drop(Sources({VPT_USED_MEMORY}), Centre(title));
 	EXPECT_EQ(chart->CountSources(), 2);
 	EXPECT_STREQ(chart->Title(), "Allocated ports (exp. averaged)");
@@ -672,12 +697,20 @@ TEST_F(ChartDropTest, AFontChangesTheTextsItLandsOn)
 		float valueSize;
 		float titleSize;
 	};
-	const Case cases[] = {{"value", 30, 15}, {"title", 15, 30}, {"elsewhere", 30, 30}};
+	// "both": the value moved onto the title, the point on both.
+	const Case cases[] = {{"value", 30, 15}, {"title", 15, 30}, {"elsewhere", 30, 30},
+		{"both", 30, 15}};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.where);
-		ShowTexts();
+		const bool both = test.where[0] == 'b';
+		ShowTexts("Title", both ? BPoint(10, 20) : BPoint(120, 60));
 		const BPoint where = test.where[0] == 'v' ? Centre(chart->ValueRect())
-			: test.where[0] == 't' ? Centre(chart->TitleRect()) : BPoint(80, 40);
+			: test.where[0] == 't' ? Centre(chart->TitleRect())
+			: both ? Centre(chart->TitleRect() & chart->ValueRect()) : BPoint(80, 40);
+		if (both) {
+			ASSERT_TRUE(chart->TitleRect().Contains(where));
+			ASSERT_TRUE(chart->ValueRect().Contains(where));
+		}
 		Drop(FontDrop(30), where);
 		EXPECT_EQ(chart->ValueFont().Size(), test.valueSize);
 		EXPECT_EQ(chart->TitleFont().Size(), test.titleSize);
@@ -756,9 +789,7 @@ TEST_F(ChartDropTest, TextOfAnotherTypeOrOnAHiddenTitleIsIgnored)
 	Drop(otherName, where);
 	EXPECT_STREQ(chart->Title(), "Title");
 
-	ASSERT_TRUE(window->Lock());
-	chart->SetShowTitle(false);
-	window->Unlock();
+	HideTitle();
 	Drop(TextDrop(B_MIME_TYPE, "Disks"), where);
 	EXPECT_STREQ(chart->Title(), "Title");
 }
@@ -784,4 +815,24 @@ TEST_F(ChartDropTest, MessagesThatWereNotDroppedChangeNothing)
 	}
 	EXPECT_EQ(fDisplay->BeepCount(), 0);
 	EXPECT_EQ(Alerts(), 0);
+}
+
+TEST_F(ChartDropTest, ADropIsReadForAtMost2048Sources)
+{
+	// As many as the largest group the source list drags (two rows for each of 1024
+	// processors) are taken; what follows is ignored.
+	for (int32 count : {2048, 2049}) {
+		SCOPED_TRACE(count);
+		ShowTexts();
+		BMessage drop(MSG_DRAG_SOURCE);
+		for (int32 i = 0; i < count; i++) {
+			BMessage source = Source(i == count - 1 ? VPT_FREE_MEMORY : VPT_ALLOCATED_TEAMS);
+			drop.AddMessage("ValueProvider", &source);
+		}
+		Drop(drop, Centre(chart->ValueRect()));
+		EXPECT_EQ(chart->ValueSource()->Target(),
+			count == 2048 ? VPT_FREE_MEMORY : VPT_ALLOCATED_TEAMS);
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
 }
