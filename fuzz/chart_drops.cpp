@@ -1,9 +1,10 @@
 // libFuzzer target: drops onto a chart, which any kit process can send and X clients fill.
 // Input: a byte choosing the chart (mode, orientation, border, texts, sources, desktop
 // colour), a byte choosing the message code among those a chart takes from others (the drops
-// and the positions other charts send), a repeat count, then a flattened message whose own
-// header says whether it was dropped and where (any float). The chart, in a window on a
-// headless display, handles it; it must keep sound values and still draw what its image
+// and the positions other charts send), a byte of flags (bit 0 dropped, bit 1 the point as
+// the message's header gives it, any float, bits 2 and 3 a repeat count), the drop point in
+// quarter pixels (two little-endian int16), then a flattened message. The chart, in a window
+// on a headless display, handles it; it must keep sound values and still draw what its image
 // holds. Seeds: fuzz/corpus/chart_drops/.
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "charts/ChartView.h"
 #include "kit/app/AppDefs.h"
 #include "kit/app/Message.h"
+#include "kit/app/MessageAddress.h"
 #include "kit/display/headless/HeadlessDisplay.h"
 #include "kit/interface/Bitmap.h"
 #include "kit/interface/Window.h"
@@ -185,18 +187,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size < 3)
+	constexpr size_t kPrefix = 7;
+	if (size < kPrefix)
 		return 0;
 	BMessage message;
-	if (message.Unflatten(reinterpret_cast<const char*>(data + 3), ssize_t(size - 3)) != B_OK)
+	if (message.Unflatten(reinterpret_cast<const char*>(data + kPrefix), ssize_t(size - kPrefix))
+		!= B_OK)
 		return 0;
 	message.what = kCodes[data[1] % kCodeCount];
-	const int32 repeats = 1 + data[2] % 3;
+	const uint8 flags = data[2];
+	const int32 repeats = 1 + (flags >> 2) % 3;
 
 	BMessage settings = ChartSettings(data[0]);
 	Check(gWindow->Lock());
 	auto* chart = new ChartView(&settings);
 	gWindow->AddChild(chart);
+	kit::MessageHeader& header = kit::MessagePrivate::Header(message);
+	header.wasDropped = (flags & 1) != 0;
+	if ((flags & 2) == 0) {
+		int16 x = 0;
+		int16 y = 0;
+		memcpy(&x, data + 3, 2);
+		memcpy(&y, data + 5, 2);
+		header.dropPoint = chart->ConvertToScreen(BPoint(x / 4.0f, y / 4.0f));
+	}
 	for (int32 i = 0; i < 3; i++)
 		Refresh(chart);
 	for (int32 i = 0; i < repeats; i++) {
