@@ -120,7 +120,7 @@ void CheckChart(const ChartView& chart)
 	Check(chart.CountSources() <= ChartView::kMaxSources);
 	Check(Within(chart.ValueAAValue(), 0, 1) && Within(chart.TitleAAValue(), 0, 1));
 	Check(Within(chart.PageSize(), 0, 1));
-	Check(std::isfinite(chart.CurrentX()));
+	Check(Within(chart.CurrentX(), 0, bounds.Width() + 1));
 	for (BPoint point : {chart.ValuePos(), chart.TitlePos()})
 		Check(std::isfinite(point.x) && std::isfinite(point.y));
 	for (const FFont* font : {&chart.ValueFont(), &chart.TitleFont()})
