@@ -23,10 +23,8 @@
 #include "kit/interface/Window.h"
 #include "kit/kernel/OS.h"
 #include "kit/support/TypeConstants.h"
-#include "sampler/SampleLayout.h"
-#include "sampler/Sysinfo.h"
-#include "sampler/SysinfoNode.h"
 #include "sources/ValueProvider.h"
+#include "tests/support/ChartSample.h"
 
 namespace {
 
@@ -45,12 +43,6 @@ bool Within(float value, float low, float high)
 	return value >= low && value <= high;
 }
 
-void AddColor(BMessage* message, const char* name, uint8 red, uint8 green, uint8 blue)
-{
-	const uint8 bytes[4] = {red, green, blue, 255};
-	message->AddData(name, B_RAW_TYPE, bytes, 4, true);
-}
-
 // A 120 x 40 chart: byte bits 0 gauge, 1 vertical, 2 border, 3 texts shown; the high nibble
 // gives 0 to 8 sources, and 9 and above 8 sources following the desktop colour.
 BMessage ChartSettings(uint8 kind)
@@ -67,8 +59,9 @@ BMessage ChartSettings(uint8 kind)
 	settings.AddPoint("ValueCoord", BPoint(70, 35));
 	const int32 sources = kind >> 4 > 8 ? 8 : kind >> 4;
 	for (int32 i = 0; i < 8; i++)
-		AddColor(&settings, "ChartColor", uint8(30 * i), uint8(200 - 20 * i), 100);
-	AddColor(&settings, "BackgroundColor", 0, 0, 90);
+		test::AddColorSetting(&settings, "ChartColor",
+			rgb_color{uint8(30 * i), uint8(200 - 20 * i), 100, 255});
+	test::AddColorSetting(&settings, "BackgroundColor", rgb_color{0, 0, 90, 255});
 	for (int32 i = 0; i < sources; i++) {
 		BMessage source;
 		source.AddInt32("Target", i % 2 == 0 ? VPT_USED_MEMORY : VPT_ALLOCATED_TEAMS);
@@ -78,33 +71,10 @@ BMessage ChartSettings(uint8 kind)
 	return settings;
 }
 
-// Memory all used, half the teams: sources of value 1 and 0.5.
-struct Sample {
-	Sample()
-	{
-		system_info info{};
-		info.max_pages = 4000;
-		info.used_pages = 4000;
-		info.max_teams = 100;
-		info.used_teams = 50;
-		uint8 sampler[SampleLayout::kSysinfoBodySize] = {};
-		uint8 body[SampleLayout::kNodeBodySize] = {};
-		memcpy(sampler + SampleLayout::kSamplerInfo, &info, sizeof(info));
-		memcpy(body + SampleLayout::kNodeInfo, &info, sizeof(info));
-		message.AddData("si:Body", B_RAW_TYPE, sampler, sizeof(sampler));
-		message.AddData("sn:Body", B_RAW_TYPE, body, sizeof(body));
-		sysinfo = std::make_unique<Sysinfo>(&message);
-		node = std::make_unique<SysinfoNode>(&message);
-	}
-
-	BMessage message;
-	std::unique_ptr<Sysinfo> sysinfo;
-	std::unique_ptr<SysinfoNode> node;
-};
-
 BWindow* gWindow = nullptr;
 kit::HeadlessDisplay* gDisplay = nullptr;
-Sample* gSample = nullptr;
+// Memory all used, half the teams: sources of value 1 and 0.5.
+test::FullMemoryHalfTeams* gSample = nullptr;
 bigtime_t gNow = 0;
 
 // Past the rate limit, whatever time went by since the last input.
@@ -179,7 +149,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 	auto display = std::make_unique<kit::HeadlessDisplay>(800, 600);
 	gDisplay = display.get();
 	kit::Display::SetDefault(std::move(display));
-	gSample = new Sample();
+	gSample = new test::FullMemoryHalfTeams();
 	gWindow = new BWindow(BRect(0, 0, 199, 99), "drops", B_TITLED_WINDOW, 0);
 	gWindow->Show();
 	return 0;

@@ -22,7 +22,7 @@
 #include "kit/support/TypeConstants.h"
 #include "sources/ValueProvider.h"
 #include "tests/kit/interface/HeadlessFixture.h"
-#include "tests/support/GhostSample.h"
+#include "tests/support/ChartSample.h"
 
 namespace {
 
@@ -45,25 +45,8 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Memory all used (value 1), half the teams (value 0.5).
-struct Sample : test::GhostSample {
-	Sample() : GhostSample(Record(), 0, {}) {}
-
-	static system_info Record()
-	{
-		system_info info{};
-		info.max_pages = 4000;
-		info.used_pages = 4000;
-		info.max_teams = 100;
-		info.used_teams = 50;
-		return info;
-	}
-};
-
-void AddColor(BMessage* message, const char* name, rgb_color color)
-{
-	const uint8 bytes[4] = {color.red, color.green, color.blue, color.alpha};
-	message->AddData(name, B_RAW_TYPE, bytes, 4, true);
-}
+using Sample = test::FullMemoryHalfTeams;
+using test::AddColorSetting;
 
 BMessage Source(int32 target, int32 flags = 0)
 {
@@ -91,9 +74,9 @@ BMessage Settings(BRect frame, int16 mode, std::initializer_list<int32> targets)
 	message.AddInt16("Mode", mode);
 	message.AddBool("ShowTitle", false);
 	message.AddBool("ShowValue", false);
-	AddColor(&message, "ChartColor", kSlot0);
-	AddColor(&message, "ChartColor", kSlot1);
-	AddColor(&message, "BackgroundColor", kBackground);
+	AddColorSetting(&message, "ChartColor", kSlot0);
+	AddColorSetting(&message, "ChartColor", kSlot1);
+	AddColorSetting(&message, "BackgroundColor", kBackground);
 	for (int32 target : targets) {
 		BMessage source = Source(target);
 		message.AddMessage("ValueProviders", &source);
@@ -538,10 +521,10 @@ TEST_F(ChartDropTest, MalformedColourDropsAreIgnored)
 	const uint8 three[3] = {1, 2, 3};
 	shortColour.AddData("RGBColor", B_RGB_COLOR_TYPE, three, 3, true);
 	BMessage rawColour(B_PASTE);
-	AddColor(&rawColour, "RGBColor", kNew);
+	AddColorSetting(&rawColour, "RGBColor", kNew);
 	BMessage otherName = ColorDrop(kNew);
 	otherName.RemoveName("RGBColor");
-	AddColor(&otherName, "RGBColour", kNew);
+	AddColorSetting(&otherName, "RGBColour", kNew);
 	for (const BMessage& drop : {shortColour, rawColour, otherName})
 		Drop(drop, BPoint(50, 2));
 	EXPECT_EQ(State(), before);
@@ -805,7 +788,7 @@ TEST_F(ChartDropTest, MessagesThatWereNotDroppedChangeNothing)
 	const BPoint title = Centre(chart->TitleRect());
 	BMessage page(MSG_DRAG_PREFS);
 	page.AddString("Title", "Page");
-	AddColor(&page, "BackgroundColor", kNew);
+	AddColorSetting(&page, "BackgroundColor", kNew);
 	const std::string before = State();
 	for (BMessage message : {Sources({VPT_FREE_MEMORY}), page, ColorDrop(kNew), FontDrop(30),
 			 TextDrop(B_MIME_TYPE, "Disks"), TextDrop(B_SIMPLE_DATA, "Disks")}) {
