@@ -753,8 +753,9 @@ TEST_F(ChartDropTest, TextOnTheTitleOfAtMost999BytesBecomesTheTitle)
 		Drop(TextDrop(test.code, test.text), test.onTitle ? Centre(title) : BPoint(150, 70));
 		EXPECT_EQ(chart->Title(), test.title);
 		// Drawn anew: the rectangle follows the text.
-		if (test.title != kept)
+		if (test.title != kept) {
 			EXPECT_NE(chart->TitleRect().Width(), title.Width());
+		}
 		ASSERT_TRUE(window->Lock());
 		window->Quit();
 	}
