@@ -1,11 +1,11 @@
 // ChartView: drops onto a chart (sources, settings pages, colours, fonts and text), each
 // applied according to where it lands: the title, the value text, one source's line or gauge
 // segment, or the background. Runs in the chart's window thread; MessageReceived hands every
-// message here after the connection's own.
+// message here that the connection and the commands did not take.
 //
 // Drops are untrusted: any kit process can send one, and XDND data comes from any X client.
-// So a drop counts only when the kit marked it dropped, its point must be finite and inside
-// the chart, texts are measured before anything is copied, a font record goes through the
+// So a drop counts only when the kit marked it dropped, a colour's point must lie on a pixel
+// of the chart, texts are measured before anything is copied, a font record goes through the
 // bounded font reader, a settings page through the same LoadPrefsFrom as a settings file,
 // and the work and alerts one message can cause are bounded.
 #include <cmath>
