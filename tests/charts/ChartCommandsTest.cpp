@@ -42,8 +42,9 @@ TEST_F(ChartCommandsTest, TheMenuOfAChartInTheHolder)
 	std::function<void(BMenu*)> targets = [&](BMenu* of) {
 		for (int32 i = 0; i < of->CountItems(); i++) {
 			BMenuItem* item = of->ItemAt(i);
-			if (item->Message() != nullptr)
+			if (item->Message() != nullptr) {
 				EXPECT_EQ(item->Messenger(), chartMessenger) << item->Label();
+			}
 			if (item->Submenu() != nullptr)
 				targets(item->Submenu());
 		}
