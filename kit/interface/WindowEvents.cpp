@@ -7,10 +7,13 @@
 #include <cstring>
 
 #include "kit/app/Application.h"
+#include "kit/app/Delivery.h"
+#include "kit/app/Looper.h"
 #include "kit/app/Message.h"
 #include "kit/app/Messenger.h"
 #include "kit/interface/Button.h"
 #include "kit/interface/DragSession.h"
+#include "kit/interface/ForeignDrop.h"
 #include "kit/interface/View.h"
 #include "kit/interface/Window.h"
 #include "kit/interface/WindowListener.h"
@@ -136,6 +139,11 @@ void BWindow::Listener::DisplayEventArrived(const kit::DisplayEvent& event)
 		case Type::DisplayLost:
 			message.what = kMsgDisplayLost;
 			break;
+		case Type::DataDropped:
+			// Posting would clear the drop marks; the window's own address keeps them.
+			(void)kit::Deliver(kit::LooperPrivate::AddressOf(fWindow),
+				kit::ForeignDropMessage(event.dropped, event.bytes, event.screenWhere), 0);
+			return;
 	}
 	Post(&message);
 }
