@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Drag and drop between kit programs and another X11 program (tests/xdnd/XdndPeer.cpp, plain
+# Xlib), as a user meets it: text dragged from that program onto a kit text field goes in
+# there; a colour it drags arrives as the kit's colour drop; Kez's About e-mail dragged onto
+# it arrives there as text; and a peer that misbehaves in every way it can leaves the kit
+# program answering the next drop at once.
+set -euo pipefail
+bin=$1
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/gallery_lib.sh"
+
+use_private_folders
+trap 'kill -KILL "${pid:-}" "${gallery_pid:-}" "${peer_pid:-}" "${probe_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+start_gallery
+
+# peer ARGS...: one drag from the peer (it ends by itself); its lines go to $work/peer.
+peer() {
+	timeout 20 "$bin/xdnd-peer" "$@" >"$work/peer" 2>&1 || fail "xdnd-peer $* failed: $(cat "$work/peer")"
+}
+
+# Text onto the gallery's empty "Name:" field: the field takes it where it lands (later
+# drops land at its right end, after the text).
+read -r l t r b <<<"$(frame_of name)"
+x=$((r - 4)) y=$(((t + b) / 2))
+mark
+peer text "$x" "$y" "dropped from X"
+expect "msg txtm name value=0 text=dropped from X"
+grep -qx "finished accepted=1" "$work/peer" || fail "the peer did not hear the drop was taken: $(cat "$work/peer")"
+
+# Old programs offer only STRING, in ISO 8859-1: "café" arrives in UTF-8.
+mark
+peer text "$x" "$y" "$(printf ' caf\xe9')" STRING
+expect "msg txtm name value=0 text=dropped from X café"
+
+# A hostile peer, then a good drop that must go through at once.
+timeout 60 "$bin/xdnd-peer" hostile "$x" "$y" >"$work/hostile" 2>&1 \
+	|| fail "the hostile peer failed: $(cat "$work/hostile")"
+# The huge answer, the endless one and the unanswered one are each refused, the last once
+# Kez stops waiting for it.
+[ "$(grep -c "finished accepted=0" "$work/hostile")" -eq 3 ] || { cat "$work/hostile"; fail "a hostile drop was not refused"; }
+mark
+peer text "$x" "$y" "!"
+expect "msg txtm name value=0 text=dropped from X café!"
+kill -0 "$gallery_pid" || fail "the gallery died"
+
+# A colour, onto a kit window that prints what it gets.
+"$bin/kit-dnd-probe" target >"$work/probe" 2>&1 &
+probe_pid=$!
+probe_ready() { grep -qx ready "$work/probe" && xdotool search --name '^dnd target$' >/dev/null 2>&1; }
+wait_until 20 probe_ready || fail "no probe window"
+probe_viewable() { xwininfo -id "$(xdotool search --name '^dnd target$' | head -n 1)" | grep -q IsViewable; }
+wait_until 10 probe_viewable || fail "the probe window is not shown"
+info=$(xwininfo -id "$(xdotool search --name '^dnd target$' | head -n 1)")
+px=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+py=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+peer color $((px + 50)) $((py + 40)) 10 200 30 128
+wait_until 5 grep -q "^data color=" "$work/probe" || { cat "$work/probe"; fail "no colour arrived"; }
+grep -qx "data color=10,200,30,128" "$work/probe" || { cat "$work/probe"; fail "the wrong colour arrived"; }
+grep -q "^drop what=PSTE .* point=$((px + 50)),$((py + 40)) " "$work/probe" || { cat "$work/probe"; fail "the colour drop is not a B_PASTE at the drop point"; }
+kill "$probe_pid"
+
+# Kez's About e-mail dragged onto the peer's window arrives there as text.
+"$bin/xdnd-peer" target >"$work/target" 2>&1 &
+peer_pid=$!
+wait_until 10 grep -qx ready "$work/target" || fail "the peer's window never got ready"
+"$bin/kez" 2>"$work/kez.err" &
+pid=$!
+wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
+wait_until 20 has_kez_window || fail "no Kez window appeared"
+xdotool windowactivate --sync "$(kez_window)" key ctrl+a
+about_window() { xdotool search --name '^About Kez$' 2>/dev/null | head -n 1; }
+about_viewable() { [ -n "$(about_window)" ] && xwininfo -id "$(about_window)" | grep -q IsViewable; }
+wait_until 10 about_viewable || fail "Ctrl+A opened no About window"
+xdotool windowmove --sync "$(about_window)" 100 100
+info=$(xwininfo -id "$(about_window)")
+ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+aw=$(awk '/Width:/ {print $2}' <<<"$info")
+# The e-mail's box is centred, 134 pixels down the window; the peer sits at (600, 400).
+email_x=$((ax + aw / 2)) email_y=$((ay + 134)) drop_x=700 drop_y=470
+xdotool mousemove "$email_x" "$email_y" mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+	xdotool mousemove $((email_x + (drop_x - email_x) * step / 10)) $((email_y + (drop_y - email_y) * step / 10))
+	sleep 0.05   # pacing like a hand, not a wait for a result
+done
+xdotool mouseup 1
+wait_until 10 grep -q "^drop " "$work/target" || { cat "$work/target"; fail "nothing reached the other program"; }
+grep -qx "drop UTF8_STRING kez@example.org" "$work/target" || { cat "$work/target"; fail "the other program got the wrong drop"; }
+
+xdotool windowactivate --sync "$(kez_window)" key ctrl+q
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "Kez exited with $status"
+grep -q "ERROR\|runtime error" "$work/kez.err" "$work/gallery.err" && fail "a sanitizer complained"
+echo "ok"
