@@ -1,6 +1,7 @@
 // The process's display: opened on first use from $DISPLAY, or installed by tests.
 #include "kit/display/Display.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "kit/display/x11/X11Open.h"
@@ -41,6 +42,13 @@ status_t Display::GetSelectionText(Selection which, std::string* text, bigtime_t
 		return B_ERROR;
 	*text = held;
 	return B_OK;
+}
+
+rgb_color Display::DesktopColor() const
+{
+	BRect screen = ScreenFrame();
+	return DesktopColorAt(BPoint(std::floor((screen.left + screen.right) / 2),
+		std::floor((screen.top + screen.bottom) / 2)));
 }
 
 void Display::SetDefault(std::unique_ptr<Display> display)

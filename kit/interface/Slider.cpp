@@ -1,4 +1,4 @@
-// BSlider: layout, drawing and value tracking of the horizontal slider. Window thread.
+// BSlider: layout, drawing and value tracking, horizontal and vertical. Window thread.
 #include "kit/interface/Slider.h"
 
 #include <algorithm>
@@ -28,6 +28,8 @@ BSlider::~BSlider() = default;
 
 BSlider::Layout BSlider::ComputeLayout() const
 {
+	if (fOrientation == B_VERTICAL)
+		return ComputeVerticalLayout();
 	font_height fh;
 	GetFontHeight(&fh);
 	float ascent = std::ceil(fh.ascent);
@@ -59,20 +61,65 @@ BSlider::Layout BSlider::ComputeLayout() const
 	return layout;
 }
 
-float BSlider::ThumbX(const Layout& layout) const
+// Top to bottom: the label row, max's limit label, the standing bar (the thumb's half free at
+// each end), min's limit label at the bottom edge. The bar stands in the middle of the width.
+BSlider::Layout BSlider::ComputeVerticalLayout() const
 {
-	float span = layout.bar.Width() - 2;
-	return layout.bar.left + 1 + std::round(Position() * span);
+	font_height fh;
+	GetFontHeight(&fh);
+	float ascent = std::ceil(fh.ascent);
+	float lineHeight = ControlLook::FontLineHeight(this);
+	BRect bounds = Bounds();
+	Layout layout{};
+	layout.vertical = true;
+	float y = 0;
+	if (Label() != nullptr || UpdateText() != nullptr) {
+		layout.labelBaseline = ascent;
+		y = lineHeight + 2;
+	}
+	if (!fMaxLabel.empty()) {
+		layout.maxBaseline = y + ascent;
+		y += lineHeight + 1;
+	}
+	float barTop = y + kThumbHalf;
+	float minRow = fMinLabel.empty() ? 0 : lineHeight + 1;
+	// The bar keeps a few pixels of travel however short the view.
+	float barBottom = std::max(bounds.bottom - minRow - kThumbHalf, barTop + 3);
+	layout.limitBaseline = barBottom + kThumbHalf + 1 + ascent;
+	float barLeft = std::floor(bounds.Width() / 2) - (kBarHeight / 2 - 1);
+	layout.bar = BRect(barLeft, barTop, barLeft + kBarHeight - 1, barBottom);
+	layout.hashTop = layout.bar.left - 2 - (kHashLength - 1);
+	layout.hashBottom = layout.bar.right + 2;
+	float labels = std::max({Label() != nullptr ? StringWidth(Label()) : 0.0f,
+		StringWidth(fMinLabel.c_str()), StringWidth(fMaxLabel.c_str())});
+	// The bar with a thumb or marks on both sides: the triangle reaches 7 right of it.
+	layout.width = std::max(std::ceil(labels), kBarHeight + 2 * (kHashLength + 4)) - 1;
+	layout.height = barBottom + kThumbHalf + minRow;
+	return layout;
 }
 
-int32 BSlider::ValueAt(float x) const
+float BSlider::Span(const Layout& layout)
+{
+	return (layout.vertical ? layout.bar.Height() : layout.bar.Width()) - 2;
+}
+
+// Min sits one pixel inside the bar's left end (vertical: its bottom end).
+float BSlider::ThumbAt(const Layout& layout) const
+{
+	float travel = std::round(Position() * Span(layout));
+	return layout.vertical ? layout.bar.bottom - 1 - travel : layout.bar.left + 1 + travel;
+}
+
+int32 BSlider::ValueAt(BPoint where) const
 {
 	Layout layout = ComputeLayout();
-	float span = layout.bar.Width() - 2;
+	float span = Span(layout);
 	if (span <= 0)
 		return fMin;
-	float position = std::clamp((x - layout.bar.left - 1) / span, 0.0f, 1.0f);
-	return fMin + int32(std::lround(double(position) * (double(fMax) - fMin)));
+	float travel = layout.vertical ? layout.bar.bottom - 1 - where.y
+		: where.x - layout.bar.left - 1;
+	double position = std::clamp(double(travel) / span, 0.0, 1.0);
+	return fMin + int32(std::lround(position * (double(fMax) - fMin)));
 }
 
 void BSlider::Draw(BRect)
@@ -92,15 +139,41 @@ void BSlider::Draw(BRect)
 	}
 	DrawHashMarks(layout);
 	DrawBar(layout);
-	DrawThumb(layout);
-	if (!fMinLabel.empty())
-		ControlLook::DrawLabel(this, fMinLabel.c_str(), BPoint(0, layout.limitBaseline),
-			enabled, ViewColor());
-	if (!fMaxLabel.empty()) {
-		float width = StringWidth(fMaxLabel.c_str());
-		ControlLook::DrawLabel(this, fMaxLabel.c_str(),
-			BPoint(std::ceil(bounds.right - width), layout.limitBaseline), enabled, ViewColor());
+	if (layout.vertical)
+		DrawVerticalThumb(layout);
+	else
+		DrawThumb(layout);
+	DrawLimitLabels(layout);
+}
+
+void BSlider::DrawLimitLabels(const Layout& layout)
+{
+	bool enabled = IsEnabled();
+	BRect bounds = Bounds();
+	if (!layout.vertical) {
+		if (!fMinLabel.empty())
+			ControlLook::DrawLabel(this, fMinLabel.c_str(), BPoint(0, layout.limitBaseline),
+				enabled, ViewColor());
+		if (!fMaxLabel.empty()) {
+			float width = StringWidth(fMaxLabel.c_str());
+			ControlLook::DrawLabel(this, fMaxLabel.c_str(),
+				BPoint(std::ceil(bounds.right - width), layout.limitBaseline), enabled,
+				ViewColor());
+		}
+		return;
 	}
+	// Centred on the bar, kept inside the view.
+	float middle = (layout.bar.left + layout.bar.right + 1) / 2;
+	auto centred = [&](const std::string& text, float baseline) {
+		if (text.empty())
+			return;
+		float width = StringWidth(text.c_str());
+		float left = std::clamp(std::floor(middle - width / 2), 0.0f,
+			std::max(0.0f, std::ceil(bounds.right - width)));
+		ControlLook::DrawLabel(this, text.c_str(), BPoint(left, baseline), enabled, ViewColor());
+	};
+	centred(fMaxLabel, layout.maxBaseline);
+	centred(fMinLabel, layout.limitBaseline);
 }
 
 void BSlider::DrawBar(const Layout& layout)
@@ -112,8 +185,11 @@ void BSlider::DrawBar(const Layout& layout)
 	SetHighColor(tint_color(panel, enabled ? B_DARKEN_1_TINT : B_NO_TINT));
 	FillRect(bar);
 	if (fUseFill) {
-		float thumb = ThumbX(layout);
-		BRect filled(bar.left, bar.top, std::min(thumb, bar.right), bar.bottom);
+		float thumb = ThumbAt(layout);
+		// From min's end to the thumb.
+		BRect filled = layout.vertical
+			? BRect(bar.left, std::max(thumb, bar.top), bar.right, bar.bottom)
+			: BRect(bar.left, bar.top, std::min(thumb, bar.right), bar.bottom);
 		if (filled.IsValid()) {
 			SetHighColor(enabled ? fFillColor : tint_color(fFillColor, B_LIGHTEN_1_TINT));
 			FillRect(filled);
@@ -126,9 +202,23 @@ void BSlider::DrawHashMarks(const Layout& layout)
 	if (fHashMarks == B_HASH_MARKS_NONE || fHashMarkCount <= 0)
 		return;
 	rgb_color panel = ControlLook::PanelColor();
-	float span = layout.bar.Width() - 2;
+	float span = Span(layout);
 	for (int32 i = 0; i < fHashMarkCount; i++) {
 		float fraction = fHashMarkCount == 1 ? 0.5f : float(i) / float(fHashMarkCount - 1);
+		if (layout.vertical) {
+			float y = layout.bar.bottom - 1 - std::round(fraction * span);
+			auto mark = [&](float left) {
+				SetHighColor(ControlLook::ShadowColor(panel));
+				StrokeLine(BPoint(left, y), BPoint(left + kHashLength - 1, y));
+				SetHighColor(ControlLook::ShineColor(panel));
+				StrokeLine(BPoint(left, y + 1), BPoint(left + kHashLength - 1, y + 1));
+			};
+			if (fHashMarks & B_HASH_MARKS_LEFT)
+				mark(layout.hashTop);
+			if (fHashMarks & B_HASH_MARKS_RIGHT)
+				mark(layout.hashBottom);
+			continue;
+		}
 		float x = layout.bar.left + 1 + std::round(fraction * span);
 		auto mark = [&](float top) {
 			SetHighColor(ControlLook::ShadowColor(panel));
@@ -146,7 +236,7 @@ void BSlider::DrawHashMarks(const Layout& layout)
 void BSlider::DrawThumb(const Layout& layout)
 {
 	bool enabled = IsEnabled();
-	float x = ThumbX(layout);
+	float x = ThumbAt(layout);
 	rgb_color face = enabled ? ControlLook::ControlColor()
 							 : tint_color(ControlLook::PanelColor(), B_LIGHTEN_1_TINT);
 	rgb_color outline = IsFocusShown() && enabled ? ControlLook::FocusColor()
@@ -177,6 +267,41 @@ void BSlider::DrawThumb(const Layout& layout)
 	StrokeLine(left, right);
 }
 
+// The horizontal thumb turned a quarter: a block across the bar, or a triangle right of the
+// bar whose tip rests in it.
+void BSlider::DrawVerticalThumb(const Layout& layout)
+{
+	bool enabled = IsEnabled();
+	float y = ThumbAt(layout);
+	rgb_color face = enabled ? ControlLook::ControlColor()
+							 : tint_color(ControlLook::PanelColor(), B_LIGHTEN_1_TINT);
+	rgb_color outline = IsFocusShown() && enabled ? ControlLook::FocusColor()
+												   : ControlLook::BorderColor(enabled);
+	if (fStyle == B_BLOCK_THUMB) {
+		BRect thumb(layout.bar.left - 3, y - kThumbHalf + 1, layout.bar.right + 3,
+			y + kThumbHalf - 1);
+		ControlLook::DrawFrame(this, thumb, outline);
+		ControlLook::DrawRaisedBevel(this, thumb, face);
+		SetHighColor(face);
+		FillRect(thumb);
+		SetHighColor(ControlLook::ShadowColor(face));
+		StrokeLine(BPoint(thumb.left + 1, y), BPoint(thumb.right - 1, y));
+		return;
+	}
+	BPoint tip(layout.bar.right - 1, y);
+	float base = layout.bar.right + 7;
+	BPoint top(base, y - kThumbHalf);
+	BPoint bottom(base, y + kThumbHalf);
+	SetHighColor(face);
+	FillTriangle(tip, top, bottom);
+	SetHighColor(ControlLook::ShineColor(face));
+	StrokeLine(tip + BPoint(2, 0), top + BPoint(-1, 2));
+	SetHighColor(outline);
+	StrokeLine(tip, top);
+	StrokeLine(tip, bottom);
+	StrokeLine(top, bottom);
+}
+
 void BSlider::MouseDown(BPoint where)
 {
 	if (!IsEnabled())
@@ -185,24 +310,32 @@ void BSlider::MouseDown(BPoint where)
 	SetTracking(true);
 	fLastInvokedValue = Value();
 	Layout layout = ComputeLayout();
-	float thumb = ThumbX(layout);
+	float thumb = ThumbAt(layout);
 	// Grabbing the thumb keeps it under the pointer; a click on the bar jumps there.
-	fGrabOffset = std::fabs(where.x - thumb) <= kThumbHalf ? where.x - thumb : 0;
-	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	float along = Along(where);
+	fGrabOffset = std::fabs(along - thumb) <= kThumbHalf ? along - thumb : 0;
+	UserChanged(ValueAt(GrabbedPoint(where)), true);
+}
+
+BPoint BSlider::GrabbedPoint(BPoint where) const
+{
+	if (fOrientation == B_VERTICAL)
+		return BPoint(where.x, where.y - fGrabOffset);
+	return BPoint(where.x - fGrabOffset, where.y);
 }
 
 void BSlider::MouseMoved(BPoint where, uint32, const BMessage*)
 {
 	if (!IsTracking())
 		return;
-	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	UserChanged(ValueAt(GrabbedPoint(where)), true);
 }
 
 void BSlider::MouseUp(BPoint where)
 {
 	if (!IsTracking())
 		return;
-	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	UserChanged(ValueAt(GrabbedPoint(where)), true);
 	SetTracking(false);
 	if (Value() != fLastInvokedValue) {
 		fLastInvokedValue = Value();
@@ -267,6 +400,14 @@ void BSlider::FrameResized(float newWidth, float newHeight)
 
 void BSlider::GetPreferredSize(float* width, float* height)
 {
+	if (fOrientation == B_VERTICAL) {
+		Layout layout = ComputeVerticalLayout();
+		if (width != nullptr)
+			*width = layout.width;
+		if (height != nullptr)
+			*height = std::max(Bounds().Height(), layout.height);
+		return;
+	}
 	if (width != nullptr) {
 		float labels = StringWidth(fMinLabel.c_str()) + StringWidth(fMaxLabel.c_str()) + 10;
 		*width = std::max({Bounds().Width(), labels, 2 * kThumbHalf + 20});
@@ -293,6 +434,14 @@ float BSlider::Position() const
 	if (fMax == fMin)
 		return 0;
 	return float((double(Value()) - fMin) / (double(fMax) - fMin));
+}
+
+void BSlider::SetOrientation(orientation value)
+{
+	if (value == fOrientation)
+		return;
+	fOrientation = value;
+	Invalidate();
 }
 
 void BSlider::SetLimits(int32 minimum, int32 maximum)
