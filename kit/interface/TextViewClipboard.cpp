@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "kit/app/AppDefs.h"
 #include "kit/app/Clipboard.h"
 #include "kit/display/Display.h"
+#include "kit/interface/View.h"
 
 namespace kit {
 
@@ -40,6 +42,29 @@ bool PasteText(EditableText& field, BClipboard* clipboard)
 	clipboard->Unlock();
 	// The field checks each character as if typed (a one-line field stops at a newline).
 	return !text.empty() && field.ReplaceSelection(text.data(), int32(text.size()));
+}
+
+bool HandleEditCommand(BView* focus, uint32 command)
+{
+	auto* field = dynamic_cast<EditableText*>(focus);
+	if (field == nullptr)
+		return false;
+	switch (command) {
+		case B_CUT:
+			CutText(*field, be_clipboard);
+			return true;
+		case B_COPY:
+			CopyText(*field, be_clipboard);
+			return true;
+		case B_PASTE:
+			PasteText(*field, be_clipboard);
+			return true;
+		case B_SELECT_ALL:
+			field->SelectAll();
+			return true;
+		default:
+			return false;
+	}
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kit/interface/TextEditing.h"
+#include "kit/support/SupportDefs.h"
 
 class BClipboard;
 
@@ -20,5 +21,10 @@ void InstallTextClipboard();
 bool CutText(EditableText& field, BClipboard* clipboard);
 bool CopyText(const EditableText& field, BClipboard* clipboard);
 bool PasteText(EditableText& field, BClipboard* clipboard);
+
+// An Edit menu's B_CUT, B_COPY, B_PASTE or B_SELECT_ALL for `focus`, when it is a text field
+// or view (on be_clipboard); false when it is not one, or `command` is none of them. Windows
+// send them here when no handler of their own takes them.
+bool HandleEditCommand(BView* focus, uint32 command);
 
 }  // namespace kit

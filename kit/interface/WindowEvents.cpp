@@ -14,6 +14,7 @@
 #include "kit/interface/Button.h"
 #include "kit/interface/DragSession.h"
 #include "kit/interface/ForeignDrop.h"
+#include "kit/interface/TextViewClipboard.h"
 #include "kit/interface/View.h"
 #include "kit/interface/Window.h"
 #include "kit/interface/WindowListener.h"
@@ -197,6 +198,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 
 void BWindow::MessageReceived(BMessage* message)
 {
+	// An Edit menu's commands act on the text with the focus (a dropped colour is no paste).
+	if (!message->WasDropped() && kit::HandleEditCommand(fFocus, message->what))
+		return;
 	BLooper::MessageReceived(message);
 }
 
