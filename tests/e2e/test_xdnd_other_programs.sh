@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drag and drop between kit programs and another X11 program (tests/xdnd/XdndPeer.cpp, plain
 # Xlib), as a user meets it: text dragged from that program onto a kit text field goes in
-# there; a colour it drags arrives as the kit's colour drop; Kez's About e-mail dragged onto
-# it arrives there as text; and a peer that misbehaves in every way it can leaves the kit
+# there; a colour it drags arrives as the kit's colour drop; on a chart of Kez's main window,
+# text on the title becomes the title and a colour the background; Kez's About e-mail dragged
+# onto it arrives there as text; and a peer that misbehaves in every way it can leaves the kit
 # program answering the next drop at once.
 set -euo pipefail
 bin=$1
@@ -68,6 +69,18 @@ wait_until 10 grep -qx ready "$work/target" || fail "the peer's window never got
 pid=$!
 wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
 wait_until 20 has_kez_window || fail "no Kez window appeared"
+# Onto the first chart of the main window: text on its title becomes the title, a colour on
+# its bare background becomes the background (the settings after quitting show both).
+info=$(xwininfo -id "$(kez_window)")
+kx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+ky=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+# Its title, "CPUs peek", is drawn from (40, 60) of the content; the value at the right.
+peer text $((kx + 80)) $((ky + 58)) "Dropped title"
+grep -qx "finished accepted=1" "$work/peer" || fail "Kez did not take the title: $(cat "$work/peer")"
+peer color $((kx + 250)) $((ky + 62)) 200 40 40
+grep -qx "finished accepted=1" "$work/peer" || fail "Kez did not take the colour: $(cat "$work/peer")"
+[ -z "${XDND_SCREENSHOT:-}" ] || import -window root "$XDND_SCREENSHOT" 2>/dev/null
+
 xdotool windowactivate --sync "$(kez_window)" key ctrl+a
 about_window() { xdotool search --name '^About Kez$' 2>/dev/null | head -n 1; }
 about_viewable() { [ -n "$(about_window)" ] && xwininfo -id "$(about_window)" | grep -q IsViewable; }
@@ -93,5 +106,10 @@ status=0
 wait "$pid" || status=$?
 pid=
 [ "$status" -eq 0 ] || fail "Kez exited with $status"
+dump=$("$bin/kezdump" "$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user")
+first_chart=$(awk '/"Title" CSTR/ {print; exit}' <<<"$dump")
+[[ $first_chart == *'"Title" CSTR "Dropped title"' ]] || fail "the first chart's title is $first_chart"
+first_background=$(awk '/"BackgroundColor"/ {print; exit}' <<<"$dump")
+[[ $first_background == *'c8 28 28 ff' ]] || fail "the first chart's background is $first_background"
 grep -q "ERROR\|runtime error" "$work/kez.err" "$work/gallery.err" && fail "a sanitizer complained"
 echo "ok"
