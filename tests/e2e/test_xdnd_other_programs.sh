@@ -92,14 +92,32 @@ ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
 aw=$(awk '/Width:/ {print $2}' <<<"$info")
 # The e-mail's box is centred, 134 pixels down the window; the peer sits at (600, 400).
 email_x=$((ax + aw / 2)) email_y=$((ay + 134)) drop_x=700 drop_y=470
-xdotool mousemove "$email_x" "$email_y" mousedown 1
-for step in 1 2 3 4 5 6 7 8 9 10; do
-	xdotool mousemove $((email_x + (drop_x - email_x) * step / 10)) $((email_y + (drop_y - email_y) * step / 10))
-	sleep 0.05   # pacing like a hand, not a wait for a result
-done
-xdotool mouseup 1
+drag_email() {
+	xdotool mousemove "$email_x" "$email_y" mousedown 1
+	for step in 1 2 3 4 5 6 7 8 9 10; do
+		xdotool mousemove $((email_x + (drop_x - email_x) * step / 10)) $((email_y + (drop_y - email_y) * step / 10))
+		sleep 0.05   # pacing like a hand, not a wait for a result
+	done
+	xdotool mouseup 1
+}
+drag_email
 wait_until 10 grep -q "^drop " "$work/target" || { cat "$work/target"; fail "nothing reached the other program"; }
 grep -qx "drop UTF8_STRING kez@example.org" "$work/target" || { cat "$work/target"; fail "the other program got the wrong drop"; }
+
+# A target that never answers: Kez gives the drop up (it tells the target it left) and the
+# next drag goes through at once.
+kill "$peer_pid"
+"$bin/xdnd-peer" target --silent >"$work/silent" 2>&1 &
+peer_pid=$!
+wait_until 10 grep -qx ready "$work/silent" || fail "the silent peer never got ready"
+drag_email
+wait_until 5 grep -qx leave "$work/silent" || { cat "$work/silent"; fail "Kez never gave up on a silent target"; }
+kill "$peer_pid"
+"$bin/xdnd-peer" target >"$work/target" 2>&1 &
+peer_pid=$!
+wait_until 10 grep -qx ready "$work/target" || fail "the peer's window never got ready again"
+drag_email
+wait_until 10 grep -q "^drop " "$work/target" || { cat "$work/target"; fail "a drag after the silent target was lost"; }
 
 xdotool windowactivate --sync "$(kez_window)" key ctrl+q
 status=0

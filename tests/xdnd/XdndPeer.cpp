@@ -4,8 +4,9 @@
 //                                       text/plain;charset=utf-8 UTF8_STRING text/plain) onto
 //                                       the XdndAware window at screen point (X, Y)
 //   xdnd-peer color X Y R G B [A]       drags a colour (application/x-color, 8-bit values)
-//   xdnd-peer target                    a window "xdnd peer" at (600, 400), 200 x 150, that
-//                                       takes text drops and prints them
+//   xdnd-peer target [--silent]         a window "xdnd peer" at (600, 400), 200 x 150, that
+//                                       takes text drops and prints them (silent: says
+//                                       nothing to the source, ever)
 //   xdnd-peer hostile X Y               misbehaves at the window at (X, Y): stray and
 //                                       malformed messages, a huge type list, a drop whose
 //                                       data is huge, one in INCR pieces, one never answered
@@ -216,7 +217,7 @@ bool Drag(Window source, int x, int y, const Offer& offer, Answer answer)
 	return true;
 }
 
-int RunTarget()
+int RunTarget(bool silent)
 {
 	Window window = XCreateSimpleWindow(gDisplay, DefaultRootWindow(gDisplay), 600, 400, 200,
 		150, 0, 0, 0xc0c0ff);
@@ -279,6 +280,8 @@ int RunTarget()
 				}
 				Say("enter");
 			} else if (type == A("XdndPosition") && Window(l[0]) == source) {
+				if (silent)
+					return true;
 				SendMessage(source, A("XdndStatus"), long(window), chosen != None ? 3 : 2, 0, 0,
 					chosen != None ? long(A("XdndActionCopy")) : 0);
 			} else if (type == A("XdndLeave")) {
@@ -342,8 +345,8 @@ int RunHoldClipboard()
 
 int Usage()
 {
-	fprintf(stderr, "usage: xdnd-peer text X Y TEXT [TYPE...] | color X Y R G B [A] | target"
-		" | hostile X Y | hold-clipboard\n");
+	fprintf(stderr, "usage: xdnd-peer text X Y TEXT [TYPE...] | color X Y R G B [A]"
+		" | target [--silent] | hostile X Y | hold-clipboard\n");
 	return 2;
 }
 
@@ -361,7 +364,7 @@ int main(int argc, char** argv)
 	XSetErrorHandler(IgnoreErrors);
 	std::string mode = argv[1];
 	if (mode == "target")
-		return RunTarget();
+		return RunTarget(argc >= 3 && strcmp(argv[2], "--silent") == 0);
 	if (mode == "hold-clipboard")
 		return RunHoldClipboard();
 	if (argc < 4)
