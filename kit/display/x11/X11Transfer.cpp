@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "kit/display/x11/X11ClientMessage.h"
 #include "kit/display/x11/X11Display.h"
 #include "kit/display/x11/X11Property.h"
 #include "kit/display/x11/X11SelectionAnswer.h"
@@ -24,16 +25,7 @@ public:
 
 	void Send(Window to, Atom type, const XdndTarget::MessageData& data) override
 	{
-		::Display* display = fDisplay.fConnection->Get();
-		XEvent event{};
-		event.xclient.type = ClientMessage;
-		event.xclient.display = display;
-		event.xclient.window = to;
-		event.xclient.message_type = type;
-		event.xclient.format = 32;
-		for (int i = 0; i < 5; i++)
-			event.xclient.data.l[i] = data[size_t(i)];
-		XSendEvent(display, to, False, NoEventMask, &event);
+		SendClientMessage(fDisplay.fConnection->Get(), to, type, data);
 	}
 
 	std::vector<Atom> TypeList(Window source) override

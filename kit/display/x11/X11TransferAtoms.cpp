@@ -1,17 +1,13 @@
 // X11TransferAtoms: one XInternAtoms call for the table.
 #include "kit/display/x11/X11TransferAtoms.h"
 
-#include <iterator>
+#include "kit/display/x11/X11Atoms.h"
 
 namespace kit {
 
 void X11TransferAtoms::Intern(::Display* display)
 {
-	struct Entry {
-		const char* name;
-		Atom X11TransferAtoms::*field;
-	};
-	static const Entry kEntries[] = {
+	static const AtomEntry<X11TransferAtoms> kEntries[] = {
 		{"XdndAware", &X11TransferAtoms::xdndAware},
 		{"XdndEnter", &X11TransferAtoms::xdndEnter},
 		{"XdndPosition", &X11TransferAtoms::xdndPosition},
@@ -33,15 +29,7 @@ void X11TransferAtoms::Intern(::Display* display)
 		{"_KIT_CLIPBOARD", &X11TransferAtoms::clipboardProperty},
 		{"_KIT_PRIMARY", &X11TransferAtoms::primaryProperty},
 	};
-	constexpr int count = int(std::size(kEntries));
-	char* names[count];
-	Atom atoms[count];
-	for (int i = 0; i < count; i++)
-		names[i] = const_cast<char*>(kEntries[i].name);
-	if (XInternAtoms(display, names, count, False, atoms) == 0)
-		return;
-	for (int i = 0; i < count; i++)
-		this->*kEntries[i].field = atoms[i];
+	InternAtomTable(display, *this, kEntries);
 }
 
 }  // namespace kit

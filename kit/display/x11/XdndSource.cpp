@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/display/x11/X11ClientMessage.h"
 #include "kit/display/x11/X11Connection.h"
 #include "kit/display/x11/X11SelectionAnswer.h"
 #include "kit/kernel/OS.h"
@@ -36,16 +37,7 @@ XdndSource::~XdndSource()
 
 void XdndSource::Send(Atom type, const MessageData& data)
 {
-	::Display* display = fConnection.Get();
-	XEvent event{};
-	event.xclient.type = ClientMessage;
-	event.xclient.display = display;
-	event.xclient.window = fTarget;
-	event.xclient.message_type = type;
-	event.xclient.format = 32;
-	for (int i = 0; i < 5; i++)
-		event.xclient.data.l[i] = data[size_t(i)];
-	XSendEvent(display, fTarget, False, NoEventMask, &event);
+	SendClientMessage(fConnection.Get(), fTarget, type, data);
 }
 
 void XdndSource::Enter()
