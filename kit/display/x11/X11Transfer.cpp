@@ -274,6 +274,8 @@ void X11Display::SetSelectionText(Selection which, const std::string& text)
 		::Display* display = fConnection->Get();
 		Atom selection = SelectionAtom(which);
 		// An empty text gives the selection up, but never takes it from another program.
+		// FIXME: ICCCM asks for the time of the user's event, not CurrentTime; no program we
+		// met minds, but a slow server could let an older claim win.
 		if (!empty)
 			XSetSelectionOwner(display, selection, fTransferWindow, CurrentTime);
 		else if (XGetSelectionOwner(display, selection) == fTransferWindow)
