@@ -37,6 +37,7 @@ protected:
 	void SetUp() override
 	{
 		ControlTest::SetUp();
+		fHooks = CurrentTextEditHooks();
 		InstallTextClipboard();
 		MakeWindow(300, 140);
 		fField = Add(new BTextControl(BRect(10, 10, 250, 30), "a", "Title: ", "CPU load",
@@ -47,6 +48,12 @@ protected:
 			B_FOLLOW_NONE, B_WILL_DRAW);
 		fPanel->AddChild(fView);   // the panel owns it
 		ShowWindow();
+	}
+
+	void TearDown() override
+	{
+		ControlTest::TearDown();
+		SetTextEditHooks(fHooks);   // the tests after these get the fields as they were
 	}
 
 	std::string Text(BTextControl* field)
@@ -65,6 +72,7 @@ protected:
 	BTextControl* fField = nullptr;   // owned by the window
 	BTextControl* fOther = nullptr;
 	BTextView* fView = nullptr;
+	TextEditHooks fHooks;
 };
 
 TEST_F(TextViewClipboardTest, CtrlXCAndVMoveTheSelectionThroughTheClipboard)
