@@ -96,8 +96,15 @@ void GalleryWindow::EditFocus(const BMessage* message)
 	if (message->FindPointer("source", &source) != B_OK || source == nullptr)
 		return;
 	const std::string label = static_cast<BMenuItem*>(source)->Label();
-	uint32 command = label == "Cut" ? B_CUT : label == "Copy" ? B_COPY
-		: label == "Paste" ? B_PASTE : label == "Select all" ? B_SELECT_ALL : 0;
+	uint32 command = 0;
+	if (label == "Cut")
+		command = B_CUT;
+	else if (label == "Copy")
+		command = B_COPY;
+	else if (label == "Paste")
+		command = B_PASTE;
+	else if (label == "Select all")
+		command = B_SELECT_ALL;
 	kit::HandleEditCommand(CurrentFocus(), command);
 }
 
