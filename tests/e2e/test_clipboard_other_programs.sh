@@ -27,8 +27,10 @@ read -r l t r b <<<"$(frame_of name)"
 end_x=$((r - 4)) y=$(((t + b) / 2))
 xdotool mousemove "$end_x" "$y" click 1
 
-# Another program's copy, pasted.
+# Another program's copy, pasted. xclip takes the selection from its background process:
+# the paste waits until it holds it, as a user's paste comes after the copy.
 printf 'from xclip' | xclip -selection clipboard
+wait_until 5 clip_is clipboard 'from xclip' || fail "xclip never held the clipboard"
 mark
 xdotool key ctrl+v
 expect "msg txtm name value=0 text=from xclip"
@@ -42,6 +44,7 @@ wait_until 5 clip_is clipboard 'from xclip!' || fail "Ctrl+C did not reach the c
 
 # A middle click pastes PRIMARY where it lands (here at the end), not the clipboard.
 printf ' mid' | xclip -selection primary
+wait_until 5 clip_is primary ' mid' || fail "xclip never held PRIMARY"
 mark
 xdotool mousemove "$end_x" "$y" click 2
 expect "msg txtm name value=0 text=from xclip! mid"

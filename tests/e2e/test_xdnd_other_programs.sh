@@ -62,9 +62,25 @@ grep -q "^drop what=PSTE .* point=$((px + 50)),$((py + 40)) " "$work/probe" || {
 kill "$probe_pid"
 
 # Kez's About e-mail dragged onto the peer's window arrives there as text.
+# peer_shown LOG: the peer printed "ready" and the window manager has mapped its window.
+peer_shown() {
+	grep -qx ready "$1" || return 1
+	local id
+	id=$(xdotool search --name '^xdnd peer$' 2>/dev/null | head -n 1)
+	[ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable
+}
 "$bin/xdnd-peer" target >"$work/target" 2>&1 &
 peer_pid=$!
-wait_until 10 grep -qx ready "$work/target" || fail "the peer's window never got ready"
+wait_until 10 peer_shown "$work/target" || fail "the peer's window never got ready"
+# stop_peer: ends the peer and waits until its window is gone from the screen.
+stop_peer() {
+	kill "$peer_pid"
+	wait "$peer_pid" 2>/dev/null || true
+	wait_until 5 peer_gone || fail "the peer's window stayed"
+}
+peer_gone() {
+	[ -z "$(xdotool search --name '^xdnd peer$' 2>/dev/null)" ]
+}
 "$bin/kez" 2>"$work/kez.err" &
 pid=$!
 wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
@@ -106,16 +122,16 @@ grep -qx "drop UTF8_STRING kez@example.org" "$work/target" || { cat "$work/targe
 
 # A target that never answers: Kez gives the drop up (it tells the target it left) and the
 # next drag goes through at once.
-kill "$peer_pid"
+stop_peer
 "$bin/xdnd-peer" target --silent >"$work/silent" 2>&1 &
 peer_pid=$!
-wait_until 10 grep -qx ready "$work/silent" || fail "the silent peer never got ready"
+wait_until 10 peer_shown "$work/silent" || fail "the silent peer never got ready"
 drag_email
 wait_until 5 grep -qx leave "$work/silent" || { cat "$work/silent"; fail "Kez never gave up on a silent target"; }
-kill "$peer_pid"
+stop_peer
 "$bin/xdnd-peer" target >"$work/target" 2>&1 &
 peer_pid=$!
-wait_until 10 grep -qx ready "$work/target" || fail "the peer's window never got ready again"
+wait_until 10 peer_shown "$work/target" || fail "the peer's window never got ready again"
 drag_email
 wait_until 10 grep -q "^drop " "$work/target" || { cat "$work/target"; fail "a drag after the silent target was lost"; }
 
