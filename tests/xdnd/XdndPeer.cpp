@@ -27,7 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/xdnd/PeerAnswer.h"
+
 namespace {
+
+using kit::test::AnswerSelection;
+using kit::test::PeerAnswer;
 
 Display* gDisplay = nullptr;
 
@@ -122,39 +127,6 @@ struct Offer {
 	std::string bytes;
 };
 
-// How a source answers the target's request for the data.
-enum class Answer { Normal, Huge, Incr, Never };
-
-void AnswerRequest(const XSelectionRequestEvent& request, const Offer& offer, Answer answer)
-{
-	if (answer == Answer::Never)
-		return;
-	XEvent notify{};
-	notify.xselection.type = SelectionNotify;
-	notify.xselection.requestor = request.requestor;
-	notify.xselection.selection = request.selection;
-	notify.xselection.target = request.target;
-	notify.xselection.time = request.time;
-	notify.xselection.property = request.property;
-	if (answer == Answer::Huge) {
-		std::string huge(4 << 20, 'h');
-		XChangeProperty(gDisplay, request.requestor, request.property, request.target, 8,
-			PropModeReplace, reinterpret_cast<const unsigned char*>(huge.data()),
-			int(huge.size()));
-	} else if (answer == Answer::Incr) {
-		long size = 1 << 20;
-		XChangeProperty(gDisplay, request.requestor, request.property, A("INCR"), 32,
-			PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
-	} else {
-		int count = int(offer.bytes.size()) / (offer.format / 8);
-		XChangeProperty(gDisplay, request.requestor, request.property, request.target,
-			offer.format, PropModeReplace,
-			reinterpret_cast<const unsigned char*>(offer.bytes.data()), count);
-	}
-	XSendEvent(gDisplay, request.requestor, False, NoEventMask, &notify);
-	XFlush(gDisplay);
-}
-
 Window MakeSourceWindow()
 {
 	Window window = XCreateSimpleWindow(gDisplay, DefaultRootWindow(gDisplay), -10, -10, 1, 1,
@@ -164,7 +136,7 @@ Window MakeSourceWindow()
 }
 
 // One drag from `source` onto the target at (x, y); returns false without one.
-bool Drag(Window source, int x, int y, const Offer& offer, Answer answer)
+bool Drag(Window source, int x, int y, const Offer& offer, PeerAnswer answer)
 {
 	long version = 0;
 	Window target = TargetAt(x, y, &version);
@@ -204,7 +176,7 @@ bool Drag(Window source, int x, int y, const Offer& offer, Answer answer)
 	SendMessage(target, A("XdndDrop"), long(source), 0, CurrentTime, 0, 0);
 	bool finished = WaitEvent(6000, [&](XEvent& event) {
 		if (event.type == SelectionRequest) {
-			AnswerRequest(event.xselectionrequest, offer, answer);
+			AnswerSelection(gDisplay, event.xselectionrequest, answer, offer.format, offer.bytes);
 			return false;
 		}
 		if (event.type != ClientMessage || event.xclient.message_type != A("XdndFinished"))
@@ -328,7 +300,7 @@ int RunHostile(int x, int y)
 	SendMessage(target, A("XdndLeave"), long(source), 0, 0, 0, 0);
 	XDeleteProperty(gDisplay, source, A("XdndTypeList"));
 	Offer offer{{utf8}, 8, "hostile"};
-	for (Answer answer : {Answer::Huge, Answer::Incr, Answer::Never})
+	for (PeerAnswer answer : {PeerAnswer::Huge, PeerAnswer::Incr, PeerAnswer::Never})
 		Drag(source, x, y, offer, answer);
 	return 0;
 }
@@ -379,7 +351,7 @@ int main(int argc, char** argv)
 			offer.types.push_back(A(argv[i]));
 		if (offer.types.empty())
 			offer.types = {A("text/plain;charset=utf-8"), A("UTF8_STRING"), A("text/plain")};
-		Drag(MakeSourceWindow(), x, y, offer, Answer::Normal);
+		Drag(MakeSourceWindow(), x, y, offer, PeerAnswer::Normal);
 		return 0;
 	}
 	if (mode == "color" && argc >= 7) {
@@ -392,7 +364,7 @@ int main(int argc, char** argv)
 			values[i] = (unsigned short)(value << 8 | value);
 		}
 		offer.bytes.assign(reinterpret_cast<char*>(values), sizeof(values));
-		Drag(MakeSourceWindow(), x, y, offer, Answer::Normal);
+		Drag(MakeSourceWindow(), x, y, offer, PeerAnswer::Normal);
 		return 0;
 	}
 	return Usage();

@@ -16,17 +16,19 @@
 
 #include "kit/kernel/OS.h"
 #include "tests/kit/display/x11/XvfbServer.h"
+#include "tests/xdnd/PeerAnswer.h"
 
 namespace kit {
 namespace {
 
-enum class Holder { Utf8, OnlyString, Incr, Silent };
+using test::AnswerSelection;
+using test::PeerAnswer;
 
 // Another client that owns CLIPBOARD and answers every request as `holder` says, on a
 // thread of its own, until destroyed.
 class ClipboardHolder {
 public:
-	ClipboardHolder(const std::string& server, Holder holder, std::string text)
+	ClipboardHolder(const std::string& server, PeerAnswer holder, std::string text)
 		: fHolder(holder), fText(std::move(text))
 	{
 		fDisplay = XOpenDisplay(server.c_str());
@@ -34,7 +36,6 @@ public:
 			return;
 		fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), 0, 0, 1, 1, 0, 0, 0);
 		fClipboard = XInternAtom(fDisplay, "CLIPBOARD", False);
-		fUtf8 = XInternAtom(fDisplay, "UTF8_STRING", False);
 		XSetSelectionOwner(fDisplay, fClipboard, fWindow, CurrentTime);
 		XSync(fDisplay, False);
 		fThread = std::thread([this] { Serve(); });
@@ -56,45 +57,18 @@ private:
 				XEvent event;
 				XNextEvent(fDisplay, &event);
 				if (event.type == SelectionRequest)
-					Answer(event.xselectionrequest);
+					AnswerSelection(fDisplay, event.xselectionrequest, fHolder, 8, fText);
 			}
 			pollfd fd{ConnectionNumber(fDisplay), POLLIN, 0};
 			poll(&fd, 1, 20);
 		}
 	}
 
-	void Answer(const XSelectionRequestEvent& request)
-	{
-		if (fHolder == Holder::Silent)
-			return;
-		XEvent notify{};
-		notify.xselection.type = SelectionNotify;
-		notify.xselection.requestor = request.requestor;
-		notify.xselection.selection = request.selection;
-		notify.xselection.target = request.target;
-		notify.xselection.property = request.property;
-		if (fHolder == Holder::Incr) {
-			long size = 1 << 20;
-			XChangeProperty(fDisplay, request.requestor, request.property,
-				XInternAtom(fDisplay, "INCR", False), 32, PropModeReplace,
-				reinterpret_cast<unsigned char*>(&size), 1);
-		} else if (fHolder == Holder::OnlyString && request.target != XA_STRING) {
-			notify.xselection.property = None;
-		} else {
-			XChangeProperty(fDisplay, request.requestor, request.property, request.target, 8,
-				PropModeReplace, reinterpret_cast<const unsigned char*>(fText.data()),
-				int(fText.size()));
-		}
-		XSendEvent(fDisplay, request.requestor, False, NoEventMask, &notify);
-		XFlush(fDisplay);
-	}
-
-	const Holder fHolder;
+	const PeerAnswer fHolder;
 	const std::string fText;
 	::Display* fDisplay = nullptr;
 	Window fWindow = None;
 	Atom fClipboard = None;
-	Atom fUtf8 = None;
 	std::atomic<bool> fStop{false};
 	std::thread fThread;
 };
@@ -117,17 +91,17 @@ TEST_F(X11SelectionTest, AnotherProgramsTextArrivesInUtf8OrNotAtAll)
 {
 	struct Case {
 		const char* name;
-		Holder holder;
+		PeerAnswer holder;
 		std::string sent;
 		status_t status;
 		std::string expected;
 	};
 	const Case cases[] = {
-		{"UTF-8", Holder::Utf8, "caf\xc3\xa9", B_OK, "caf\xc3\xa9"},
-		{"only STRING, in ISO 8859-1", Holder::OnlyString, "caf\xe9", B_OK, "caf\xc3\xa9"},
-		{"INCR is refused", Holder::Incr, "", B_ERROR, ""},
-		{"past the bound is refused", Holder::Utf8, std::string(20000, 'x'), B_ERROR, ""},
-		{"a holder that never answers", Holder::Silent, "", B_TIMED_OUT, ""},
+		{"UTF-8", PeerAnswer::Normal, "caf\xc3\xa9", B_OK, "caf\xc3\xa9"},
+		{"only STRING, in ISO 8859-1", PeerAnswer::OnlyString, "caf\xe9", B_OK, "caf\xc3\xa9"},
+		{"INCR is refused", PeerAnswer::Incr, "", B_ERROR, ""},
+		{"past the bound is refused", PeerAnswer::Normal, std::string(20000, 'x'), B_ERROR, ""},
+		{"a holder that never answers", PeerAnswer::Never, "", B_TIMED_OUT, ""},
 	};
 	for (const Case& test : cases) {
 		SCOPED_TRACE(test.name);
@@ -151,7 +125,7 @@ TEST_F(X11SelectionTest, WhatKezHoldsIsItsOwnUntilAnotherProgramTakesIt)
 	// PRIMARY is another selection.
 	EXPECT_EQ(fDisplay->GetSelectionText(Selection::Primary, &text, 300000), B_ERROR);
 	{
-		ClipboardHolder holder(fServer.Name(), Holder::Utf8, "theirs");
+		ClipboardHolder holder(fServer.Name(), PeerAnswer::Normal, "theirs");
 		ASSERT_EQ(fDisplay->GetSelectionText(Selection::Clipboard, &text, 300000), B_OK);
 		EXPECT_EQ(text, "theirs");
 	}
