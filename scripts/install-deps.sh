@@ -10,7 +10,7 @@ packages=(
   python3 attr
   libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   fonts-urw-base35
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl
+  xvfb xdotool x11-utils x11-xserver-utils xclip imagemagick openbox wmctrl
 )
 
 missing=()

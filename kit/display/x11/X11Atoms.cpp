@@ -1,17 +1,11 @@
 // X11Atoms: one XInternAtoms call for the whole table.
 #include "kit/display/x11/X11Atoms.h"
 
-#include <iterator>
-
 namespace kit {
 
 void X11Atoms::Intern(::Display* display)
 {
-	struct Entry {
-		const char* name;
-		Atom X11Atoms::*field;
-	};
-	static const Entry kEntries[] = {
+	static const AtomEntry<X11Atoms> kEntries[] = {
 		{"WM_PROTOCOLS", &X11Atoms::wmProtocols},
 		{"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
 		{"WM_STATE", &X11Atoms::wmState},
@@ -41,15 +35,7 @@ void X11Atoms::Intern(::Display* display)
 		{"_XROOTPMAP_ID", &X11Atoms::xrootpmapId},
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
-	constexpr int count = int(std::size(kEntries));
-	char* names[count];
-	Atom atoms[count];
-	for (int i = 0; i < count; i++)
-		names[i] = const_cast<char*>(kEntries[i].name);
-	if (XInternAtoms(display, names, count, False, atoms) == 0)
-		return;
-	for (int i = 0; i < count; i++)
-		this->*kEntries[i].field = atoms[i];
+	InternAtomTable(display, *this, kEntries);
 }
 
 }  // namespace kit

@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstddef>
+
 namespace kit {
 
 struct X11Atoms {
@@ -40,5 +42,27 @@ struct X11Atoms {
 	// Interns every atom above on `display`.
 	void Intern(::Display* display);
 };
+
+// One atom of a table struct and its name.
+template <typename Table>
+struct AtomEntry {
+	const char* name;
+	Atom Table::*field;
+};
+
+// Interns every entry's name on `display` in one round trip, into `table`'s fields; leaves
+// them as they were when the server refuses.
+template <typename Table, size_t Count>
+void InternAtomTable(::Display* display, Table& table, const AtomEntry<Table> (&entries)[Count])
+{
+	char* names[Count];
+	Atom atoms[Count];
+	for (size_t i = 0; i < Count; i++)
+		names[i] = const_cast<char*>(entries[i].name);
+	if (XInternAtoms(display, names, int(Count), False, atoms) == 0)
+		return;
+	for (size_t i = 0; i < Count; i++)
+		table.*entries[i].field = atoms[i];
+}
 
 }  // namespace kit
