@@ -124,8 +124,9 @@ TEST_F(ChartCommandsTest, TheDistributeItemsFollowWhereTheClickLands)
 		// An item added now talks to the chart too.
 		ASSERT_TRUE(window->Lock());
 		BMenuItem* last = only->PopUpMenu()->ItemAt(only->PopUpMenu()->CountItems() - 1);
-		if (last->Submenu() == nullptr)
+		if (last->Submenu() == nullptr) {
 			EXPECT_EQ(last->Messenger(), BMessenger(only, window)) << last->Label();
+		}
 		window->Unlock();
 		CloseMenu(menu);
 	}
