@@ -90,6 +90,10 @@ private:
 	void LoadUptimeTable();
 	void OpenMainWindow();
 	void AboutClosed(BMessage* message);
+	// Opens the global settings window, or brings the open one to the front.
+	void OpenGlobalPrefs();
+	// Brings an open window to the front; false when it is gone and a new one is due.
+	static bool ActivateWindow(const BMessenger& window);
 	void StoreArchive(BMessage* message);
 	void WindowGone(BMessage* message);
 	// Archives the window into `archive` (made empty first) and quits it, if it still exists;

@@ -36,7 +36,9 @@ class BBitmap;
 class BDragger;
 class BPopUpMenu;
 class BWindow;
+class ChartLink;
 class ChartViewHolder;
+class PrefsWindow;
 class PeriodicThreadControl;
 class Sysinfo;
 class SysinfoNode;
@@ -89,6 +91,17 @@ public:
 	// Recompute the text's antialiasing colour and redraw the text.
 	void SetValueAATarget(int16 target);
 	void SetTitleAATarget(int16 target);
+	// What the general settings page sets. The chart type is used by the next columns (0 is
+	// ignored, as in the settings); the orientation redraws a gauge; skip counts below 0 mean
+	// none, and the counters run on.
+	void SetChartType(int16 type);
+	void SetVertical(bool vertical);
+	void SetSkipValue(int16 skip);
+	void SetValueSkipValue(int16 skip);
+
+	// The link through which the chart's settings window and its pages reach the chart,
+	// made on first use (in the chart's thread); the destructor clears it.
+	std::shared_ptr<ChartLink> SettingsLink();
 
 	// Strip chart and repaint.
 	void SetMode(int16 mode);
@@ -197,6 +210,12 @@ private:
 	// The strip-chart image for the current bounds with `bitmapView` attached and filled
 	// with `fill`; none when the image would be too large.
 	void MakeImage(rgb_color fill);
+	// The settings window (ChartViewPrefsWindow.cpp): "Preferences...", its closing archive
+	// and its notice that it is gone. True when `message` was one of these.
+	bool HandlePrefsWindowMessage(BMessage* message);
+	void OpenPrefsWindow();
+	// SaveGeneralPrefsTo: an open settings window is asked for its current archive.
+	void AskPrefsWindowForArchive() const;
 	void LoadGeneralPrefs(BMessage* message);
 	void LoadColorPrefs(BMessage* message);
 	void LoadProviderPrefs(BMessage* message);
@@ -240,7 +259,12 @@ private:
 	std::string title;
 	std::unique_ptr<ValueProvider> valueProvider;
 	ChartViewHolder* owner = nullptr;          // not owned
-	BWindow* prefsWindow = nullptr;            // not owned; the window clears it
+	// The chart's settings window: the pointer says "open" and names it in its messages
+	// (the window's kMsgWindowGone clears it); the window is reached only through the
+	// messenger, never locked by the chart (it may be waiting for this chart's window).
+	PrefsWindow* prefsWindow = nullptr;
+	BMessenger prefsWindowMessenger;
+	std::shared_ptr<ChartLink> settingsLink;
 	std::unique_ptr<BBitmap> bitmap;
 	BView* bitmapView = nullptr;               // owned by `bitmap`
 	std::unique_ptr<BPopUpMenu> popUpMenu;
