@@ -161,6 +161,8 @@ void ChartColorTab::Rerender()
 	float sliderHeight = 0;
 	aaSlider->GetPreferredSize(nullptr, &sliderHeight);
 	aaSlider->ResizeTo(0.56f * width, sliderHeight);
+	testOnDesktopBox->ResizeToPreferred();
+	transparentBox->ResizeToPreferred();
 	const float boxHeight = testOnDesktopBox->Bounds().Height();
 	const float gap2 = (free - 2 * boxHeight - sliderHeight) / 4;
 	testOnDesktopBox->MoveTo(0.42f * width, top + gap2);

@@ -179,6 +179,9 @@ void ChartGeneralTab::Rerender()
 	const float width = Bounds().Width();
 	const float height = Bounds().Height();
 
+	// At their own size before they are placed: the gaps depend on it.
+	for (BCheckBox* box : {showValueBox, showTitleBox, drawBorderBox, desktopBgBox})
+		box->ResizeToPreferred();
 	float y = (height - 4 * showValueBox->Bounds().Height()) / 5;
 	const float leftGap = y;
 	for (BCheckBox* box : {showValueBox, showTitleBox, drawBorderBox, desktopBgBox})
