@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "charts/ChartView.h"
@@ -104,6 +105,13 @@ protected:
 	PrefsWindow* slot = nullptr;         // the owner's pointer the window names
 	kit::DisplayWindowId prefsId = kit::kNoDisplayWindow;
 };
+
+inline std::string Flat(const BMessage& message)
+{
+	std::string bytes(size_t(message.FlattenedSize()), '\0');
+	message.Flatten(bytes.data(), ssize_t(bytes.size()));
+	return bytes;
+}
 
 inline bool SameColor(rgb_color a, rgb_color b)
 {
