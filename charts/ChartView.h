@@ -9,7 +9,10 @@
 // the strip chart's columns), ChartViewGauge.cpp (gauge), ChartViewTexts.cpp (title, value,
 // border, their fonts and colours), ChartViewRecolor.cpp (chart and background colours,
 // recolouring the image in place), ChartViewSources.cpp (the source list),
-// ChartViewConnection.cpp (subscribing to samples).
+// ChartViewConnection.cpp (subscribing to samples), ChartViewMenu.cpp (the pop-up menu),
+// ChartViewPointer.cpp (clicks, the title and value drags, a replicant's resizer),
+// ChartViewCommands.cpp (the message dispatch and the menu's commands),
+// ChartViewPrefsWindow.cpp (the chart's settings window), ChartViewDrops.cpp (drops).
 //
 // Threads: a chart belongs to its window's thread. The settings windows call the setters
 // from their own threads: an attached chart's setter does all its work with the chart's
@@ -34,6 +37,8 @@
 
 class BBitmap;
 class BDragger;
+class BMenu;
+class BMenuItem;
 class BPopUpMenu;
 class BWindow;
 class ChartLink;
@@ -150,6 +155,15 @@ public:
 	const ValueProvider* SourceAt(int32 index) const;
 	const ValueProvider* ValueSource() const { return valueProvider.get(); }
 
+	// The title's and the value's drags (ChartViewPointer.cpp), with the window locked: the
+	// text moves to `point`, which is first clamped into the view as ModerateStringCoord does.
+	void TrackValue(BPoint& point);
+	void TrackTitle(BPoint& point);
+	// One step of a replicant's resize: the bottom-right corner goes to `point`, the chart
+	// keeping at least kMinResizedSide a side.
+	void ResizeToPointer(BPoint& point);
+	static constexpr float kMinResizedSide = 20;
+
 	// Subscribing to samples (ChartViewConnection.cpp). Inside Kez the request is posted to the
 	// application and the answer is always true; a replicant asks Kez (started minimized
 	// when `launch` allows and it is not running) and waits up to 5 s for delivery and 5 s
@@ -184,6 +198,10 @@ public:
 	const FFont& ValueFont() const { return valueFont; }
 	const FFont& TitleFont() const { return titleFont; }
 	const BMessage& PrefsWindowArchive() const { return prefsWindowArchive; }
+	// The slot the settings window clears as it closes; its MSG_STORE_ARCHIVE names it.
+	PrefsWindow* const* PrefsWindowSlot() const { return &prefsWindow; }
+	// The pop-up menu, once the chart was first attached; null before.
+	BPopUpMenu* PopUpMenu() const { return popUpMenu.get(); }
 	const char* ValueText() const { return valueText; }
 	const BBitmap* Image() const { return bitmap.get(); }
 	int16 Mode() const { return mode; }
@@ -210,10 +228,6 @@ private:
 	// The strip-chart image for the current bounds with `bitmapView` attached and filled
 	// with `fill`; none when the image would be too large.
 	void MakeImage(rgb_color fill);
-	// The settings window (ChartViewPrefsWindow.cpp): "Preferences...", its closing archive
-	// and its notice that it is gone. True when `message` was one of these.
-	bool HandlePrefsWindowMessage(BMessage* message);
-	void OpenPrefsWindow();
 	// SaveGeneralPrefsTo: an open settings window is asked for its current archive.
 	void AskPrefsWindowForArchive() const;
 	void LoadGeneralPrefs(BMessage* message);
@@ -235,6 +249,37 @@ private:
 	void UpdateAAColors();
 	// The connection (ChartViewConnection.cpp). True when `message` was one of its own.
 	bool HandleConnectionMessage(BMessage* message);
+	// The menu (ChartViewMenu.cpp): built once, at the first attachment.
+	void BuildMenu();
+	// "Sources..." (null before the menu exists) and a source's submenu with its "Remove".
+	BMenu* SourcesMenu() const;
+	static BMenu* MakeSourceMenu(const ValueProvider& source);
+	// Adds (`on`) or takes away the separator and the item `command` at the menu's end.
+	void ShowPositionItem(uint32 command, const char* label, bool on);
+	// The commands (ChartViewCommands.cpp). True when `message` was one of them.
+	bool HandleCommand(BMessage* message);
+	void AddChart();
+	void DeleteChart();
+	void SynchronizeOthers();
+	// Posts `inner` to the other charts of the holder, wrapped in MSG_SYNC_OTHERS.
+	void SendToOthers(BMessage* inner);
+	void SetTextPos(BMessage* message, bool isTitle);
+	void SetScrollPos(BMessage* message);
+	// The image's history stretched (P > currentX) or its newest P columns shifted left.
+	void MoveHistoryTo(float pos);
+	void PauseFromMenu(BMessage* message);
+	void RemoveSourceFromMenu(BMessage* message);
+	void AboutRequested();
+	// Clicks (ChartViewPointer.cpp).
+	bool OnValue(BPoint where) const;
+	bool OnTitle(BPoint where) const;
+	bool NearResizeCorner(BPoint where) const;
+	// The chart's settings window (ChartViewPrefsWindow.cpp): "Preferences..." opens it (or
+	// brings it forward); MSG_STORE_ARCHIVE keeps the archive it hands over as it closes.
+	void OpenPrefsWindow();
+	void StorePrefsWindowArchive(BMessage* message);
+	// kMsgWindowGone from the settings window: the pointer is cleared if it names it.
+	void PrefsWindowGone(BMessage* message);
 	// Drops onto the chart (ChartViewDrops.cpp): true when `message` was one and is handled.
 	// `dropPoint` is in the chart's coordinates.
 	bool HandleDrop(BMessage* message, BPoint dropPoint);
@@ -321,3 +366,7 @@ private:
 	bool transparent = false;
 	bool vertical = false;
 };
+
+// Makes `handler` the target of every item of `menu` and of its submenus, at any depth;
+// nothing for a null menu. The chart's menu and the settings pages' menus use it.
+void SetTargetForItemsRecursive(BMenu* menu, BHandler* handler);

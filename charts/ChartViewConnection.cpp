@@ -202,7 +202,8 @@ void ChartView::AllAttached()
 	if (!Connect(true, true))
 		AlertNoKez();
 	DrawTitle(true);
-	// FIXME: the pop-up menu is built here once the chart commands exist.
+	if (popUpMenu == nullptr)
+		BuildMenu();
 	// Sent without waiting for the screen: attaching happens with the looper locked.
 	Flush();
 	if (dragger != nullptr)
@@ -231,16 +232,6 @@ bool ChartView::HandleConnectionMessage(BMessage* message)
 		case MSG_RECONNECT:
 			Connect(true, true);
 			return true;
-		case MSG_PAUSE:
-		{
-			BMenuItem* item = popUpMenu != nullptr
-				? popUpMenu->FindItem(uint32(MSG_PAUSE)) : nullptr;
-			paused = item != nullptr ? !item->IsMarked() : !paused;
-			if (item != nullptr)
-				item->SetMarked(paused);
-			Connect(!paused, !paused);
-			return true;
-		}
 		case ChartConnector::kMsgConnected:
 			// Only the chart's own connector says this.
 			if (message->IsSourceRemote())

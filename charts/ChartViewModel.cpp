@@ -313,21 +313,3 @@ float ChartView::GaugeEdge(int32 slot) const
 		return 0;
 	return gaugeEdges[slot];
 }
-
-// FIXME: the pop-up menu's other commands come with the chart commands.
-void ChartView::MessageReceived(BMessage* message)
-{
-	if (HandleConnectionMessage(message))
-		return;
-	if (HandlePrefsWindowMessage(message))
-		return;
-	if (HandleDrop(message, ConvertFromScreen(message->DropPoint())))
-		return;
-	BView::MessageReceived(message);
-}
-
-// FIXME: the pop-up menu and the title and value drags come with the commands.
-void ChartView::MouseDown(BPoint where)
-{
-	BView::MouseDown(where);
-}

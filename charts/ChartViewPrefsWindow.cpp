@@ -1,6 +1,9 @@
-// ChartView: the chart's settings window: "Preferences..." opens it (or brings it to the
-// front), its closing archive is kept so that it reopens where it was, and its "gone" notice
-// clears the chart's pointer. Chart's window thread.
+// ChartView: the chart's own settings window. "Preferences..." opens it, or brings it forward
+// when it is open already; as it closes the window hands the chart its archive
+// (MSG_STORE_ARCHIVE), which the chart keeps in prefsWindowArchive, saves with its settings
+// and reopens the window from next time; its notice that it is gone (kMsgWindowGone) clears
+// the chart's pointer. The chart never locks the window (its thread may be waiting for this
+// chart's window): it only posts to it. Runs in the chart's window thread.
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
 #include "kit/app/Message.h"
@@ -22,12 +25,11 @@ constexpr float kMaxSide = 100000;
 void ChartView::OpenPrefsWindow()
 {
 	if (prefsWindow != nullptr) {
-		// Never locked from here (see the header): asked to come to the front.
 		BMessage activate(kMsgActivateWindow);
 		prefsWindowMessenger.SendMessage(&activate, static_cast<BHandler*>(nullptr), 0);
 		return;
 	}
-	// The window owns itself: it is deleted when its thread ends, and tells this chart.
+	// The window owns itself: it is deleted when its thread ends, and then tells this chart.
 	PrefsWindow* window = prefsWindowArchive.IsEmpty()
 		? new PrefsWindow(kChartPrefsFrame, "Chart preferences", this, &prefsWindow)
 		: new PrefsWindow(&prefsWindowArchive, this, &prefsWindow);
@@ -36,38 +38,37 @@ void ChartView::OpenPrefsWindow()
 	window->AddPrefsTab(new ChartGeneralTab(this));
 	window->AddPrefsTab(new ChartColorTab(this));
 	window->AddPrefsTab(new ChartSourcesTab(this));
-	// A replicant's host is another program: it has no sampler to set.
+	// A replicant lives in another program, which has no sampler to set.
 	if (!isReplicant)
 		window->AddPrefsTab(new SysinfoTab(nullptr));
 	window->SetSizeLimits(kMinWidth, kMaxSide, kMinHeight, kMaxSide);
 	window->Show();
 }
 
-bool ChartView::HandlePrefsWindowMessage(BMessage* message)
+void ChartView::StorePrefsWindowArchive(BMessage* message)
+{
+	// "Container" names the slot of the window that closed; a pointer means nothing in a
+	// message from another process, and an archive of some other window is not ours.
+	void* container = nullptr;
+	if (message->IsSourceRemote() || message->FindPointer("Container", &container) != B_OK
+		|| container != static_cast<void*>(&prefsWindow))
+		return;
+	BMessage archive;
+	if (message->FindMessage("Archive", &archive) != B_OK)
+		return;
+	prefsWindowArchive = archive;
+}
+
+void ChartView::PrefsWindowGone(BMessage* message)
 {
 	void* container = nullptr;
 	void* window = nullptr;
-	switch (message->what) {
-		case MSG_OPEN_CHART_PREFS:
-			OpenPrefsWindow();
-			return true;
-		case MSG_STORE_ARCHIVE:
-		{
-			BMessage archive;
-			if (message->FindPointer("Container", &container) == B_OK
-				&& container == &prefsWindow && message->FindMessage("Archive", &archive) == B_OK)
-				prefsWindowArchive = archive;
-			return true;
-		}
-		case kMsgWindowGone:
-			// Only if it still names that window: a new one may have been opened since.
-			if (message->FindPointer("Container", &container) == B_OK
-				&& message->FindPointer("Window", &window) == B_OK && container == &prefsWindow
-				&& window == static_cast<void*>(prefsWindow)) {
-				prefsWindow = nullptr;
-				prefsWindowMessenger = BMessenger();
-			}
-			return true;
-	}
-	return false;
+	// Only if it still names that window: a new one may have been opened since.
+	if (message->FindPointer("Container", &container) != B_OK
+		|| message->FindPointer("Window", &window) != B_OK
+		|| container != static_cast<void*>(&prefsWindow)
+		|| window != static_cast<void*>(prefsWindow))
+		return;
+	prefsWindow = nullptr;
+	prefsWindowMessenger = BMessenger();
 }

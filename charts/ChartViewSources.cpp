@@ -2,6 +2,8 @@
 // last point when sources move (those belong to the slot, not the source).
 #include "charts/ChartView.h"
 #include "charts/ChartViewLock.h"
+#include "kit/interface/Menu.h"
+#include "kit/interface/MenuItem.h"
 #include "sources/ValueProvider.h"
 
 const ValueProvider* ChartView::SourceAt(int32 index) const
@@ -19,8 +21,13 @@ void ChartView::AddValueProvider(BMessage* archive, int32 index)
 		return;
 	if (index < 0 || index > CountSources())
 		index = CountSources();
-	providers.insert(providers.begin() + index, std::make_unique<ValueProvider>(archive));
-	// FIXME: the source's submenu in "Sources..." comes with the chart's menu.
+	auto source = std::make_unique<ValueProvider>(archive);
+	if (BMenu* sources = SourcesMenu()) {
+		BMenu* menu = MakeSourceMenu(*source);
+		SetTargetForItemsRecursive(menu, this);
+		sources->AddItem(menu, index);   // owned by "Sources..." from here on
+	}
+	providers.insert(providers.begin() + index, std::move(source));
 }
 
 void ChartView::RemoveValueProvider(int32 index)
@@ -28,10 +35,15 @@ void ChartView::RemoveValueProvider(int32 index)
 	SetterLock lock(this);
 	if (!lock)
 		return;
+	BMenu* sources = SourcesMenu();
+	// The submenu at a source's index is always that source's.
 	if (index == -1) {
 		providers.clear();
+		if (sources != nullptr)
+			sources->RemoveItems(0, sources->CountItems(), true);
 	} else if (index >= 0 && index < CountSources()) {
 		providers.erase(providers.begin() + index);
+		if (sources != nullptr)
+			delete sources->RemoveItem(index);
 	}
-	// FIXME: the matching submenus of "Sources..." go with the chart's menu.
 }

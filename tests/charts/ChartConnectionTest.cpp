@@ -27,6 +27,8 @@
 #include "kit/app/MessageAddress.h"
 #include "kit/app/Roster.h"
 #include "kit/display/headless/HeadlessDisplay.h"
+#include "kit/interface/MenuItem.h"
+#include "kit/interface/PopUpMenu.h"
 #include "kit/interface/Window.h"
 #include "sampler/Sysinfo.h"
 #include "sources/ValueProvider.h"
@@ -153,7 +155,13 @@ TEST_F(ChartConnectionTest, PausingAsksOnlyWhenTheStateChanges)
 		BWindow* window = Attach(chart);
 		ASSERT_TRUE(WaitForRequests(1));
 		auto pause = [&](bool on) { return [=] { chart->Pause(on); }; };
-		auto menu = [&] { BMessenger(chart).SendMessage(MSG_PAUSE); };
+		// The menu's item, as a user's click invokes it: its message names the item.
+		auto menu = [&] {
+			ASSERT_TRUE(window->Lock());
+			ASSERT_NE(chart->PopUpMenu(), nullptr);
+			chart->PopUpMenu()->FindItem(uint32(MSG_PAUSE))->Invoke();
+			window->Unlock();
+		};
 		struct Step {
 			const char* name;
 			std::function<void()> act;

@@ -66,6 +66,8 @@ public:
 		fHeld.clear();
 	}
 
+	void AboutRequested() override { aboutRequests++; }
+
 	// What Kez does as it quits: it forgets every subscriber.
 	void Forget()
 	{
@@ -90,6 +92,7 @@ public:
 	}
 
 	std::atomic<bool> holdAdds{false};
+	std::atomic<int> aboutRequests{0};
 
 private:
 	void Apply(uint32 what, const BMessenger& subscriber)
@@ -106,15 +109,32 @@ private:
 	std::vector<std::unique_ptr<BMessage>> fHeld;   // guarded by fMutex
 };
 
-class FakeKezTest : public ::testing::Test {
-protected:
-	FakeKezTest()
+// Private runtime and data folders for the test's lifetime: the roster that replicants find
+// Kez in is kept there.
+class PrivateRoster {
+public:
+	PrivateRoster()
 		:
 		fRuntime("XDG_RUNTIME_DIR", Folder("run").c_str()),
 		fData("XDG_DATA_HOME", Folder("data").c_str())
 	{
 	}
 
+private:
+	std::string Folder(const char* name)
+	{
+		std::string path = fTemp.Child(name);
+		mkdir(path.c_str(), 0700);
+		return path;
+	}
+
+	TempDir fTemp;   // first: the folders below live in it
+	ScopedEnv fRuntime;
+	ScopedEnv fData;
+};
+
+class FakeKezTest : public ::testing::Test {
+protected:
 	void SetUp() override
 	{
 		kit::Display::SetDefault(std::make_unique<kit::HeadlessDisplay>(800, 600));
@@ -128,19 +148,8 @@ protected:
 		kit::Display::SetDefault(nullptr);
 	}
 
+	PrivateRoster roster;   // before the application that registers in it
 	std::unique_ptr<FakeKez> kez;
-
-private:
-	std::string Folder(const char* name)
-	{
-		std::string path = fTemp.Child(name);
-		mkdir(path.c_str(), 0700);
-		return path;
-	}
-
-	TempDir fTemp;   // first: the folders below live in it
-	ScopedEnv fRuntime;
-	ScopedEnv fData;
 };
 
 }  // namespace test
