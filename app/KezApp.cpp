@@ -16,6 +16,7 @@
 #include "app/KezMessages.h"
 #include "kit/app/Messenger.h"
 #include "kit/interface/Screen.h"
+#include "kit/interface/Window.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
@@ -367,6 +368,10 @@ void KezApp::CleanUp()
 	ArchiveAndQuit(prefsWindowMessenger, &prefsWindowArchive);
 	prefsWindow = nullptr;
 	prefsWindowMessenger = BMessenger();
+	// The charts' settings windows next, from here, each Quit() returning once its thread
+	// has ended: a chart going with the main window only posts its window a quit, which
+	// nobody would wait for.
+	QuitChartPrefsWindows();
 	ArchiveAndQuit(mainWindowMessenger, &mainWindowArchive);
 	AwaitThreadEnd(mainWindowThread);
 	mainWindow = nullptr;
@@ -383,6 +388,20 @@ void KezApp::CleanUp()
 		ReplySubscription(each.request.get(), false);
 	earlySubscriptions.clear();
 	temporaryFiles.RemoveAll();
+}
+
+void KezApp::QuitChartPrefsWindows()
+{
+	for (const BMessenger& messenger : kit::WindowPrivate::WindowMessengers()) {
+		if (!messenger.LockTarget())
+			continue;
+		BLooper* looper = nullptr;
+		messenger.Target(&looper);
+		if (dynamic_cast<PrefsWindow*>(looper) != nullptr)
+			looper->Quit();
+		else if (looper != nullptr)
+			looper->Unlock();
+	}
 }
 
 void KezApp::AwaitThreadEnd(thread_id thread)

@@ -18,6 +18,7 @@ void ChartLink::Clear()
 {
 	std::lock_guard<std::recursive_mutex> guard(mutex);
 	chart = nullptr;
+	cleared = true;
 }
 
 ChartLink::Access::Access(const std::shared_ptr<ChartLink>& link)

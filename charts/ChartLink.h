@@ -9,6 +9,7 @@
 // only lock order is "settings window, then chart window".
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -27,6 +28,8 @@ public:
 
 	// The chart is going: every later Access finds nothing. The chart's destructor calls it.
 	void Clear();
+	// Whether Clear() was called. Any thread.
+	bool IsCleared() const { return cleared.load(); }
 
 	// While an Access lives the chart's window is locked (when the chart was in one) and the
 	// chart cannot go away. False when the chart is gone or its window cannot be locked.
@@ -53,6 +56,7 @@ private:
 	// window); recursive, as a page may call another while it holds an Access.
 	std::recursive_mutex mutex;
 	ChartView* chart;        // not owned; null once the chart is gone
+	std::atomic<bool> cleared{false};
 	BMessenger window;       // the chart, for locking its window; empty when it had none
 	bool inWindow;
 };

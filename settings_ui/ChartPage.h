@@ -23,6 +23,7 @@ public:
 	void Revert() override;
 	// The page's group of the chart's current settings, with the code MSG_DRAG_PREFS.
 	bool SavePrefsForDD(BMessage* message) override;
+	bool ObjectGone() const override { return link->IsCleared(); }
 
 	const BMessage& SavedPrefs() const { return savedPrefs; }
 	const std::shared_ptr<ChartLink>& Link() const { return link; }

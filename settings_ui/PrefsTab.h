@@ -28,6 +28,8 @@ public:
 	// Fills `message` (its code too) with the page's settings for a drop onto a chart;
 	// false when the page cannot be dragged.
 	virtual bool SavePrefsForDD(BMessage* message) = 0;
+	// Whether the edited object is gone (a deleted chart): the window then closes.
+	virtual bool ObjectGone() const { return false; }
 
 	void FrameResized(float width, float height) override;
 	// Takes the space its tab view offers, lays itself out the first time, shows the state.

@@ -102,6 +102,18 @@ void PrefsWindow::MessageReceived(BMessage* message)
 	SmartWindow::MessageReceived(message);
 }
 
+void PrefsWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	SmartWindow::DispatchMessage(message, handler);
+	for (PrefsTab* page : Pages()) {
+		if (page->ObjectGone()) {
+			// From the window's own thread: the loop ends after this message.
+			Quit();
+			return;
+		}
+	}
+}
+
 void PrefsWindow::FrameResized(float width, float height)
 {
 	DisableUpdates();

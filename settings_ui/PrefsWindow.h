@@ -29,6 +29,10 @@ public:
 	void GetState();
 
 	void MessageReceived(BMessage* message) override;
+	// After each message: a window whose chart is gone closes. The chart posts it a quit
+	// as it goes, but a post can fail (a full queue) and the chart must not wait; this
+	// cannot fail.
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
 	void FrameResized(float width, float height) override;
 
 	DDTabView* TabView() const { return tabView; }
