@@ -15,6 +15,19 @@ rounds=${KEZ_QUIT_ROUNDS:-50}
 named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_named() { [ -n "$(named "$1")" ]; }
 not_running() { ! kill -0 "$pid" 2>/dev/null; }
+# The third chart's menu, then its first item; tried again when a busy machine was slow to
+# show the menu and the click fell on the chart.
+open_chart_prefs() {
+	local attempt
+	for attempt in 1 2 3; do
+		xdotool mousemove 188 342 click 3
+		sleep 0.3
+		xdotool mousemove 228 353 click 1
+		wait_until 3 has_named "Chart preferences" 2>/dev/null && return 0
+		xdotool key Escape
+	done
+	return 1
+}
 
 for round in $(seq 1 "$rounds"); do
 	"$bin/kez" 2>"$work/kez.err" &
@@ -25,10 +38,7 @@ for round in $(seq 1 "$rounds"); do
 	# Without a window manager the main window is where the settings say: (38, 222).
 	if (( round % 2 )); then
 		# A chart's "Preferences...", its page-size slider held down and dragged.
-		xdotool mousemove 188 342 click 3
-		sleep 0.2
-		xdotool mousemove 228 353 click 1
-		wait_until 10 has_named "Chart preferences" || fail "round $round: no chart window"
+		open_chart_prefs || fail "round $round: no chart window"
 		prefs=$(named "Chart preferences")
 		xdotool mousemove --window "$prefs" 300 125 mousedown 1
 		for x in 320 340 360 380; do xdotool mousemove --window "$prefs" "$x" 125; done
