@@ -12,10 +12,13 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # How long bench_steady_load watches Kez with its default window.
 BENCH_SECONDS ?= 60
+# make compare: rounds, and seconds measured per program and round.
+COMPARE_ROUNDS ?= 3
+COMPARE_SECONDS ?= 20
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 
-.PHONY: all deps build release run install uninstall test deb bench clean
+.PHONY: all deps build release run install uninstall test deb bench compare clean
 
 all: build
 
@@ -68,6 +71,13 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja $(CLANG) -DCMAKE_BUILD_TYPE=Release -DKEZ_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bin/bench_*; do echo "== $$b"; BENCH_SECONDS=$(BENCH_SECONDS) $$b || exit 1; done
+
+# Kez beside xosview, gkrellm and conky (installed from Debian when missing) and the bare reads
+# of its counters; writes docs/performance.md. Not part of `make test`: it takes minutes.
+compare: release
+	$(CXX) -O2 -std=c++20 -I. bench/compare/bare_reads.cpp -o $(RELEASE_BUILD)/bare-reads
+	python3 bench/compare/compare.py --kez $(RELEASE_BUILD)/bin/kez \
+		--floor $(RELEASE_BUILD)/bare-reads --rounds $(COMPARE_ROUNDS) --seconds $(COMPARE_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -23,18 +23,7 @@ pid_t StartBareReads()
 	if (pid != 0)
 		return pid;
 	prctl(PR_SET_PDEATHSIG, SIGKILL);
-	BareReads reads;
-	timespec next{};
-	clock_gettime(CLOCK_MONOTONIC, &next);
-	for (;;) {
-		reads.Read();
-		next.tv_nsec += kPeriodNanos;
-		if (next.tv_nsec >= 1000000000L) {
-			next.tv_sec++;
-			next.tv_nsec -= 1000000000L;
-		}
-		clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-	}
+	BareReads().ReadEvery(kPeriodNanos);
 }
 
 struct Run {

@@ -24,7 +24,7 @@ void PeriodicThreadControl::Die()
 	std::lock_guard<std::mutex> guard(fMutex);
 	fQuitRequested = true;
 	fHasDied = true;
-	fDied.notify_all();
+	fWake.notify_all();
 }
 
 bool PeriodicThreadControl::HasDied() const
@@ -39,6 +39,19 @@ bool PeriodicThreadControl::HasEnded() const
 	return fEnded;
 }
 
+void PeriodicThreadControl::Pause()
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	fPaused = true;
+}
+
+void PeriodicThreadControl::Resume()
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	fPaused = false;
+	fWake.notify_all();
+}
+
 bool PeriodicThreadControl::BeginCall()
 {
 	std::lock_guard<std::mutex> guard(fMutex);
@@ -51,11 +64,15 @@ bool PeriodicThreadControl::Sleep(bigtime_t period)
 	constexpr bigtime_t kForever = 365LL * 24 * 3600 * 1000000;
 	std::unique_lock<std::mutex> guard(fMutex);
 	auto died = [&] { return fHasDied; };
+	if (fPaused) {
+		fWake.wait(guard, [&] { return fHasDied || !fPaused; });
+		return !fHasDied;
+	}
 	if (period >= kForever) {
-		fDied.wait(guard, died);
+		fWake.wait(guard, died);
 		return false;
 	}
-	return !fDied.wait_for(guard, std::chrono::microseconds(period), died);
+	return !fWake.wait_for(guard, std::chrono::microseconds(period), died);
 }
 
 void PeriodicThreadControl::MarkEnded()

@@ -22,16 +22,23 @@ public:
 	// Whether the thread has left its loop (it then deletes its wrapper).
 	bool HasEnded() const;
 
+	// While paused, the sleep after a call lasts until Resume() (or Die()), not a period: a
+	// thread with nothing to do stays asleep. Resume() ends a paused sleep at once, so the
+	// next call begins; it leaves a running period alone.
+	void Pause();
+	void Resume();
+
 	// Used by the thread. BeginCall is false once the thread must stop.
 	bool BeginCall();
-	// Sleeps `period` microseconds; false when Die() cut the sleep short.
+	// Sleeps `period` microseconds, or while paused; false when Die() cut the sleep short.
 	bool Sleep(bigtime_t period);
 	void MarkEnded();
 
 private:
 	mutable std::mutex fMutex;
-	std::condition_variable fDied;
+	std::condition_variable fWake;   // died or resumed
 	bool fQuitRequested = false;   // guarded by fMutex
+	bool fPaused = false;          // guarded by fMutex
 	bool fHasDied = false;         // guarded by fMutex
 	bool fEnded = false;           // guarded by fMutex
 };

@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/KezMessages.h"
+#include "kit/app/HeldWakes.h"
 #include "kit/kernel/OS.h"
 #include "kit/support/Autolock.h"
 #include "prefs/Preferences.h"
@@ -25,6 +26,9 @@ const char* const kSamplerThreadName = "Sysinfo sampler";
 // the lock after the sampler was destroyed finds the flag and leaves.
 void Sampler(std::shared_ptr<SamplerShared> shared)
 {
+	// The subscribers wake after the lock is given back, each once: a chart woken by the
+	// first of its window's samples would only wait on this lock.
+	kit::HeldWakes held;
 	BAutolock guard(shared->lock);
 	if (!guard.IsLocked() || shared->dead)
 		return;
@@ -108,8 +112,15 @@ void Sysinfo::Sample()
 	if (isGhost)
 		return;
 	BAutolock guard(shared->lock);
-	if (!guard.IsLocked() || shared->dead || messengers.empty())
-		return;   // no sample while nobody subscribes
+	if (!guard.IsLocked() || shared->dead)
+		return;
+	if (messengers.empty()) {
+		// No sample while nobody subscribes, and no wakeup either: the next subscriber
+		// resumes the thread.
+		if (samplerThread != nullptr)
+			samplerThread->Control()->Pause();
+		return;
+	}
 	RecordSample();
 }
 

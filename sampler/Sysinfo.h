@@ -1,5 +1,6 @@
 // Sysinfo: the sampler. A periodic thread ("Sysinfo sampler", priority 90) calls Sample()
-// once per sampling period; each cycle refills a SysinfoNode, keeps the newest nodes as a
+// once per sampling period while anyone subscribes, and sleeps without waking while nobody
+// does (the first subscriber wakes it); each cycle refills a SysinfoNode, keeps the newest nodes as a
 // bounded history (the list itself, newest at index 0) with running sums over it, and sends
 // the newest sample to every subscriber. The application makes one and owns it.
 //

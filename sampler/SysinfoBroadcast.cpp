@@ -10,6 +10,7 @@
 #include "kit/app/Application.h"
 #include "kit/app/Messenger.h"
 #include "kit/support/Autolock.h"
+#include "sampler/OwnedPeriodicThread.h"
 #include "sampler/SampleLayout.h"
 #include "sampler/SampleWords.h"
 #include "sampler/SamplerShared.h"
@@ -42,6 +43,8 @@ int32 Sysinfo::AddMessenger(const BMessenger& messenger)
 	} catch (const std::bad_alloc&) {
 		return B_NO_MEMORY;
 	}
+	if (messengers.size() == 1 && samplerThread != nullptr)
+		samplerThread->Control()->Resume();
 	return -1;
 }
 

@@ -50,6 +50,34 @@ bool IsAddressValid(const Address& target)
 	return TargetRegistry::Default().IsValid(target.port, target.token);
 }
 
+namespace {
+
+// The port of a target in this team, or null with *status saying why there is none.
+std::shared_ptr<Port> LocalPort(const Address& target, status_t* status)
+{
+	TargetRegistry& registry = TargetRegistry::Default();
+	std::shared_ptr<Port> port = registry.FindPort(target.port);
+	*status = port == nullptr ? B_BAD_PORT_ID : B_OK;
+	// Reply ports take kNullToken; a looper's port needs a live handler or the preferred one.
+	if (port != nullptr && port->Looper() != nullptr && target.token != kPreferredToken
+		&& !registry.IsValid(target.port, target.token)) {
+		*status = B_BAD_HANDLER;
+		port = nullptr;
+	}
+	return port;
+}
+
+status_t PushTo(Port& port, const Address& target, std::unique_ptr<BMessage> message,
+	bigtime_t timeout)
+{
+	MessageHeader& header = MessagePrivate::Header(*message);
+	header.target = target.token;
+	header.wasDelivered = false;
+	return port.Push(std::move(message), timeout);
+}
+
+}  // namespace
+
 status_t Deliver(const Address& target, const BMessage& message, bigtime_t timeout)
 {
 	if (!target.IsSet())
@@ -58,22 +86,26 @@ status_t Deliver(const Address& target, const BMessage& message, bigtime_t timeo
 		std::shared_ptr<RemoteTransport> transport = CurrentRemoteTransport();
 		return transport != nullptr ? transport->Send(target, message, timeout) : B_BAD_PORT_ID;
 	}
-
-	TargetRegistry& registry = TargetRegistry::Default();
-	std::shared_ptr<Port> port = registry.FindPort(target.port);
+	status_t status;
+	std::shared_ptr<Port> port = LocalPort(target, &status);
 	if (port == nullptr)
-		return B_BAD_PORT_ID;
-	// Reply ports take kNullToken; a looper's port needs a live handler or the preferred one.
-	if (port->Looper() != nullptr && target.token != kPreferredToken
-		&& !registry.IsValid(target.port, target.token))
-		return B_BAD_HANDLER;
-
+		return status;
 	auto copy = std::make_unique<BMessage>(message);
-	MessageHeader& header = MessagePrivate::Header(*copy);
-	header = MessagePrivate::Header(message);
-	header.target = target.token;
-	header.wasDelivered = false;
-	return port->Push(std::move(copy), timeout);
+	MessagePrivate::Header(*copy) = MessagePrivate::Header(message);
+	return PushTo(*port, target, std::move(copy), timeout);
+}
+
+status_t Deliver(const Address& target, std::unique_ptr<BMessage> message, bigtime_t timeout)
+{
+	if (message == nullptr)
+		return B_BAD_VALUE;
+	if (!target.IsSet() || target.team != CurrentTeam())
+		return Deliver(target, static_cast<const BMessage&>(*message), timeout);
+	status_t status;
+	std::shared_ptr<Port> port = LocalPort(target, &status);
+	if (port == nullptr)
+		return status;
+	return PushTo(*port, target, std::move(message), timeout);
 }
 
 status_t DeliverAndWait(const Address& target, const BMessage& message, BMessage* reply,

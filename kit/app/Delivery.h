@@ -3,6 +3,8 @@
 // targets in other teams through the registered RemoteTransport. Thread-safe.
 #pragma once
 
+#include <memory>
+
 #include "kit/app/MessageAddress.h"
 #include "kit/support/SupportDefs.h"
 
@@ -18,6 +20,10 @@ team_id CurrentTeam();
 // B_OK; B_BAD_PORT_ID (looper or team gone), B_BAD_HANDLER (handler gone), B_WOULD_BLOCK
 // or B_TIMED_OUT (queue full).
 status_t Deliver(const Address& target, const BMessage& message, bigtime_t timeout);
+// The same with a message the caller gives up, queued as it is (its header included, the
+// target token set) for a target in this team: no copy is made. Another team gets a copy
+// of it through the transport.
+status_t Deliver(const Address& target, std::unique_ptr<BMessage> message, bigtime_t timeout);
 
 // Sends a copy of `message` with a fresh reply port as its reply address and waits for
 // the answer: first up to `deliveryTimeout` for room in the target's queue, then up to

@@ -23,12 +23,13 @@ status_t LatestOnlySender::Send(const BMessage& message)
 {
 	if (IsPending())
 		return B_WOULD_BLOCK;
-	BMessage outgoing(message);
-	MessageHeader& header = MessagePrivate::Header(outgoing);
+	// The one copy, queued as it is: a sample is sent to every subscriber at every cycle.
+	auto outgoing = std::make_unique<BMessage>(message);
+	MessageHeader& header = MessagePrivate::Header(*outgoing);
 	header = MessageHeader();
 	if (fTarget.IsTargetLocal())
 		header.deliveryToken = fToken;
-	status_t status = Deliver(MessengerPrivate::GetAddress(fTarget), outgoing, 0);
+	status_t status = Deliver(MessengerPrivate::GetAddress(fTarget), std::move(outgoing), 0);
 	return status == B_TIMED_OUT ? B_WOULD_BLOCK : status;
 }
 

@@ -219,7 +219,12 @@ void BLooper::Loop()
 			}
 			if (!Lock())
 				return;
+			// Bounded by the pass: a queue that never empties still presents once a pass.
+			bool lastOfPass = i + 1 == kMessagesPerPass;
+			fMoreQueued = !lastOfPass && !fPort->IsEmpty();
+			fDispatchStart = fMoreQueued ? system_time() : 0;
 			DispatchQueued(std::move(message));
+			fMoreQueued = !lastOfPass && !fQuitting && !fPort->IsEmpty();
 			Unlock();
 		}
 	}
@@ -371,9 +376,17 @@ status_t BLooper::LockWithTimeout(bigtime_t timeout)
 
 void BLooper::Unlock()
 {
-	if (fLock.IsLocked() && fLock.CountLocks() == 1)
+	if (fLock.IsLocked() && fLock.CountLocks() == 1) {
 		LastUnlocking();
+		fMoreQueued = false;
+	}
 	fLock.Unlock();
+}
+
+bool BLooper::MoreQueued() const
+{
+	return fMoreQueued && find_thread(nullptr) == Thread()
+		&& system_time() - fDispatchStart < kBatchTime;
 }
 
 team_id BLooper::Team() const

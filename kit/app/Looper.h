@@ -96,6 +96,12 @@ protected:
 	// Called by Unlock() when the calling thread is about to give up its last hold of the
 	// lock (still held while it runs): a window sends its collected damage to the screen.
 	virtual void LastUnlocking() {}
+	// On the looper's thread, while it dispatches (or unlocks after) a message that others
+	// were queued behind, for at most kBatchTime from the dispatch's start: a window then
+	// leaves its damage for the last of them to present (six charts' samples, one present).
+	// A handler that runs longer, or waits in a nested loop, presents as before.
+	bool MoreQueued() const;
+	static constexpr bigtime_t kBatchTime = 2000;
 
 private:
 	friend class BApplication;
@@ -123,6 +129,8 @@ private:
 	std::unique_ptr<BMessage> fCurrent;      // the message being dispatched, unless detached
 	BMessage* fCurrentMessage = nullptr;
 	bool fRunCalled = false;
+	bool fMoreQueued = false;                // by the loop, for the message it dispatches
+	bigtime_t fDispatchStart = 0;
 	std::thread fThreadHandle;               // joined by Quit() from another thread
 
 	std::atomic<thread_id> fThread{-1};

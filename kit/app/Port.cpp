@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "kit/app/HeldWakes.h"
 #include "kit/support/LockState.h"
 
 namespace kit {
@@ -54,7 +55,10 @@ status_t Port::Push(std::unique_ptr<BMessage> message, bigtime_t timeout, bool f
 		fQueue.push_back(std::move(message));
 		fChanged.notify_all();
 	}
-	Wake();
+	// Only a sender that never waits may hold the wake: one that waits for room must not
+	// sit on the wake of the reader that would make it.
+	if (timeout > 0 || !HeldWakes::Hold(weak_from_this().lock()))
+		Wake();
 	return B_OK;
 }
 

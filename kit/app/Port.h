@@ -24,7 +24,8 @@ namespace kit {
 
 class LockState;
 
-class Port {
+// Always owned by a shared_ptr: a held wake (HeldWakes.h) keeps the port it will wake.
+class Port : public std::enable_shared_from_this<Port> {
 public:
 	// `looper` (not owned) and its lock are null for a reply port.
 	Port(int32 capacity, BLooper* looper, std::shared_ptr<LockState> looperLock);
@@ -35,7 +36,8 @@ public:
 
 	// Queues `message`. Waits up to `timeout` microseconds for room when the queue is full:
 	// B_WOULD_BLOCK (timeout 0) or B_TIMED_OUT then; B_BAD_PORT_ID once closed. `force`
-	// ignores the capacity (the kit's own control messages must never be refused).
+	// ignores the capacity (the kit's own control messages must never be refused). With a
+	// time-out of 0, a HeldWakes on the calling thread holds the wake back until it ends.
 	status_t Push(std::unique_ptr<BMessage> message, bigtime_t timeout, bool force = false);
 	// The oldest message, or null when empty. Never blocks.
 	std::unique_ptr<BMessage> Pop();

@@ -1,6 +1,7 @@
 // The process's display: opened on first use from $DISPLAY, or installed by tests.
 #include "kit/display/Display.h"
 
+#include <cmath>
 #include <mutex>
 
 #include "kit/display/x11/X11Open.h"
@@ -25,6 +26,13 @@ Display* Display::Default()
 		sDefault = OpenX11Display(nullptr);
 	}
 	return sDefault.get();
+}
+
+rgb_color Display::DesktopColor() const
+{
+	BRect screen = ScreenFrame();
+	return DesktopColorAt(BPoint(std::floor((screen.left + screen.right) / 2),
+		std::floor((screen.top + screen.bottom) / 2)));
 }
 
 void Display::SetDefault(std::unique_ptr<Display> display)

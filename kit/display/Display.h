@@ -93,6 +93,10 @@ struct DisplayWindowSpec {
 	bool modal = false;           // an alert: above its application's other windows
 	bool floating = false;        // stays above normal windows
 	bool resizable = true;
+	// A menu: placed and stacked by the program alone, never decorated or focused by a window
+	// manager (X11: override-redirect), and while shown it takes the keyboard, so the keys of
+	// an open menu reach it whichever window had the focus.
+	bool popUp = false;
 	BRect sizeLimits{0, 0, 16384, 16384};   // min width, min height, max width, max height
 	DisplayWindowOwner owner;     // published for drags (X11: a property on the window)
 };
@@ -150,8 +154,18 @@ public:
 	// The connected monitors (X: the RandR outputs), in screen coordinates, the primary one
 	// first; never empty. A backend that knows no monitors answers the whole screen.
 	virtual std::vector<BRect> MonitorFrames() { return {ScreenFrame()}; }
-	virtual rgb_color DesktopColor() const = 0;
+	// The desktop's colour: the solid background the desktop shows (X11: the pixel under
+	// `screenWhere` of the background pixmap a desktop publishes as _XROOTPMAP_ID, black
+	// when none does), or the colour SetDesktopColor put there for a test until
+	// RestoreDesktopColor. DesktopColor() asks at the screen's centre.
+	rgb_color DesktopColor() const;
+	virtual rgb_color DesktopColorAt(BPoint screenWhere) const = 0;
+	// Paints the screen's background in `color` for a while (X11: the root window's own
+	// background, which shows wherever no desktop window covers it). Never lasting: nothing
+	// the desktop stores changes, and a new session shows the user's background again.
 	virtual void SetDesktopColor(rgb_color color) = 0;
+	// Ends SetDesktopColor: the root window gets back the desktop's own background.
+	virtual void RestoreDesktopColor() = 0;
 
 	// Windows. `listener` (not owned) must stay valid until DestroyWindow returns.
 	virtual status_t CreateWindow(const DisplayWindowSpec& spec, DisplayListener* listener,

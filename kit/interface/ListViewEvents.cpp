@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kit/app/Message.h"
+#include "kit/interface/CurrentMessage.h"
 #include "kit/interface/ListView.h"
 #include "kit/interface/ScrollBar.h"
 #include "kit/interface/ScrollView.h"
@@ -11,16 +12,6 @@
 namespace {
 
 constexpr float kDragDistance = 4;   // pixels the pointer moves before a press is a drag
-
-int32 CurrentInt32(const BView* view, const char* name)
-{
-	int32 value = 0;
-	if (BWindow* window = view->Window()) {
-		if (BMessage* message = window->CurrentMessage())
-			message->FindInt32(name, &value);
-	}
-	return value;
-}
 
 }  // namespace
 
@@ -58,11 +49,11 @@ void BListView::MouseDown(BPoint where)
 	if (item == nullptr || RowClicked(index, where) || !item->IsEnabled())
 		return;
 	bool wasSelected = item->IsSelected();
-	if (CurrentInt32(this, "clicks") >= 2 && wasSelected) {
+	if (kit::CurrentInt32(this, "clicks") >= 2 && wasSelected) {
 		Invoke();
 		return;
 	}
-	SelectFromPointer(index, uint32(CurrentInt32(this, "modifiers")), wasSelected);
+	SelectFromPointer(index, uint32(kit::CurrentInt32(this, "modifiers")), wasSelected);
 	fTracking = true;
 	fDragTried = false;
 	fTrackIndex = index;
@@ -95,7 +86,7 @@ void BListView::MouseMoved(BPoint where, uint32, const BMessage*)
 {
 	if (!fTracking)
 		return;
-	if (CurrentInt32(this, "buttons") == 0) {
+	if (kit::CurrentInt32(this, "buttons") == 0) {
 		fTracking = false;
 		return;
 	}

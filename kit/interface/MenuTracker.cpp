@@ -5,7 +5,8 @@
 // The rules, as users expect them of menus: the press that opened a menu may be dragged onto
 // an item and released there to choose it; released without moving it leaves the menu open
 // for a click. A click outside every menu closes them all; Escape closes the deepest menu.
-// Submenus open when the pointer rests on their item (at once on a menu bar's titles).
+// Submenus open when the pointer rests on their item (at once on a menu bar's titles). The
+// keys are HandleKey's.
 #include "kit/interface/MenuTracker.h"
 
 #include <cmath>
@@ -252,6 +253,7 @@ void MenuTracker::Hover(int32 level, int32 index)
 		CloseAbove(level);
 		Select(level, index);
 	}
+	current.selectedByKey = false;   // the pointer rests here now
 	if (fLevels[size_t(level)].isBar && info.submenu != nullptr
 		&& size_t(level) + 1 == fLevels.size())
 		OpenSubmenu(level);
@@ -265,15 +267,21 @@ void MenuTracker::OpenRestingSubmenu()
 	const ItemInfo& info = top.items[size_t(top.selected)];
 	if (info.submenu == nullptr || !info.enabled)
 		return;
-	if (system_time() - top.selectedAt < kSubmenuDelay)
+	if (top.selectedByKey || system_time() - top.selectedAt < kSubmenuDelay)
 		return;
 	OpenSubmenu(int32(fLevels.size()) - 1);
 }
 
+// Keys as desktop menus take them: Up and Down walk the deepest menu's enabled items (round
+// the ends), Home and End jump to its first and last; Right opens the highlighted submenu, or
+// on a menu bar moves to the next title that has a menu; Left closes the deepest submenu, or
+// moves to the previous such title; Return and Space choose (or open a submenu); Escape
+// closes one level.
 void MenuTracker::HandleKey(uint8 key)
 {
 	int32 last = int32(fLevels.size()) - 1;
 	Level& top = fLevels.back();
+	bool barMenuOpen = last == 1 && fLevels[0].isBar;
 	switch (key) {
 		case B_ESCAPE:
 			// The deepest menu closes; the last one (or a bar's only menu) ends the session.
@@ -283,20 +291,27 @@ void MenuTracker::HandleKey(uint8 key)
 				Finish(nullptr);
 			break;
 		case B_UP_ARROW:
-		case B_DOWN_ARROW: {
+		case B_DOWN_ARROW:
 			if (top.isBar)
-				break;
-			int32 next = NextEnabled(top, top.selected, key == B_DOWN_ARROW ? 1 : -1);
-			if (next >= 0)
-				Select(last, next);
+				OpenByKey(last);   // a bar title highlighted without its menu
+			else
+				SelectByKey(last, NextEnabled(top, top.selected, key == B_DOWN_ARROW ? 1 : -1));
 			break;
-		}
+		case B_HOME:
+		case B_END:
+			if (!top.isBar)
+				SelectByKey(last, NextEnabled(top, -1, key == B_HOME ? 1 : -1));
+			break;
 		case B_RIGHT_ARROW:
-			if (!top.isBar && top.selected >= 0 && OpenSubmenu(last))
-				Select(last + 1, NextEnabled(fLevels.back(), -1, 1));
+			if (top.isBar)
+				MoveAlongBar(1);
+			else if (!OpenByKey(last) && fLevels[0].isBar)
+				MoveAlongBar(1);
 			break;
 		case B_LEFT_ARROW:
-			if (last > 1 || (last == 1 && !fLevels[0].isBar))
+			if (top.isBar || barMenuOpen)
+				MoveAlongBar(-1);
+			else if (last > 0)
 				CloseAbove(last - 1);
 			break;
 		case B_RETURN:
@@ -308,16 +323,54 @@ void MenuTracker::HandleKey(uint8 key)
 				break;
 			if (info.submenu == nullptr)
 				Finish(info.item);
-			else if (OpenSubmenu(last))
-				Select(last + 1, NextEnabled(fLevels.back(), -1, 1));
+			else
+				OpenByKey(last);
 			break;
 		}
+	}
+}
+
+void MenuTracker::SelectByKey(int32 level, int32 index)
+{
+	if (index < 0)
+		return;
+	CloseAbove(level);
+	Select(level, index);
+	// Walking onto a submenu's item with the keys does not open it; Right or Return does.
+	fLevels[size_t(level)].selectedByKey = true;
+}
+
+bool MenuTracker::OpenByKey(int32 level)
+{
+	if (!OpenSubmenu(level))
+		return false;
+	SelectByKey(level + 1, NextEnabled(fLevels.back(), -1, 1));
+	return true;
+}
+
+void MenuTracker::MoveAlongBar(int32 step)
+{
+	// Only to titles with a menu: with none open the keys would go back to the bar's window.
+	Level& bar = fLevels[0];
+	int32 count = int32(bar.items.size());
+	for (int32 i = 1; i < count; i++) {
+		int32 index = ((bar.selected + step * i) % count + count) % count;
+		const ItemInfo& info = bar.items[size_t(index)];
+		if (!info.enabled || info.submenu == nullptr || info.submenu->CountItems() == 0)
+			continue;
+		CloseAbove(0);
+		Select(0, index);
+		OpenByKey(0);
+		return;
 	}
 }
 
 int32 MenuTracker::NextEnabled(const Level& level, int32 from, int32 step) const
 {
 	int32 count = int32(level.items.size());
+	// With nothing highlighted, Up starts from the bottom as Down does from the top.
+	if (from < 0 && step < 0)
+		from = count;
 	for (int32 i = 1; i <= count; i++) {
 		int32 index = ((from + step * i) % count + count) % count;
 		if (level.items[size_t(index)].enabled)

@@ -76,6 +76,7 @@ private:
 		std::vector<ItemInfo> items;
 		int32 selected = -1;
 		bigtime_t selectedAt = 0;
+		bool selectedByKey = false;     // so resting there opens no submenu
 	};
 
 	// The loop (MenuTracker.cpp).
@@ -85,6 +86,9 @@ private:
 	void HandleDown(int32 level, int32 index);
 	void HandleUp(BPoint where, int32 level, int32 index);
 	void HandleKey(uint8 key);
+	void SelectByKey(int32 level, int32 index);
+	bool OpenByKey(int32 level);
+	void MoveAlongBar(int32 step);
 	void Hover(int32 level, int32 index);
 	void OpenRestingSubmenu();
 	void Finish(BMenuItem* item);

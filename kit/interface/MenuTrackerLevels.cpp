@@ -58,6 +58,7 @@ void MenuTracker::Select(int32 levelIndex, int32 index)
 		return;
 	level.selected = index;
 	level.selectedAt = system_time();
+	level.selectedByKey = false;
 	if (!LockLevel(level))
 		return;
 	level.menu->SelectItemAt(index);

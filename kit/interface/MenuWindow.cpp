@@ -8,6 +8,7 @@ MenuWindow::MenuWindow(BRect frame, const char* title)
 		  B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_NOT_RESIZABLE
 			  | B_AVOID_FOCUS | B_WILL_ACCEPT_FIRST_CLICK)
 {
+	SetPopUp(true);
 }
 
 }  // namespace kit

@@ -1,8 +1,10 @@
 // BScreen: forwards to the process's display; without one, answers with fixed defaults and
-// keeps the desktop colour itself so that getting it back after setting it still works.
+// keeps the desktop colours itself so that getting them back after setting them still works.
 #include "kit/interface/Screen.h"
 
+#include <cmath>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "kit/display/Display.h"
@@ -11,7 +13,10 @@
 namespace {
 
 std::mutex sColorMutex;
-rgb_color sDesktopColor = make_color(51, 102, 152);   // guarded by sColorMutex; no display only
+// Without a display: the desktop's colour, and the one shown for a test. Guarded by
+// sColorMutex.
+rgb_color sDesktopColor = make_color(51, 102, 152);
+std::optional<rgb_color> sTestColor;
 
 const BRect kNoScreen(0, 0, 1023, 767);
 
@@ -36,6 +41,7 @@ BScreen::BScreen(BWindow* window)
 	if (window != nullptr) {
 		fWindowFrame = window->Frame();
 		fFromWindow = true;
+		fHasWindow = true;
 	}
 }
 
@@ -90,10 +96,18 @@ BRect BScreen::Frame() const
 
 rgb_color BScreen::DesktopColor() const
 {
-	if (kit::Display* display = kit::Display::Default())
-		return display->DesktopColor();
-	std::lock_guard<std::mutex> guard(sColorMutex);
-	return sDesktopColor;
+	kit::Display* display = kit::Display::Default();
+	if (display == nullptr) {
+		std::lock_guard<std::mutex> guard(sColorMutex);
+		return sTestColor.value_or(sDesktopColor);
+	}
+	// Under the window, for a desktop whose background is a picture.
+	if (fHasWindow) {
+		BPoint centre(std::floor((fWindowFrame.left + fWindowFrame.right) / 2),
+			std::floor((fWindowFrame.top + fWindowFrame.bottom) / 2));
+		return display->DesktopColorAt(centre);
+	}
+	return display->DesktopColor();
 }
 
 rgb_color BScreen::DesktopColor(uint32) const
@@ -105,7 +119,7 @@ void BScreen::SetDesktopColor(rgb_color color, bool)
 {
 	{
 		std::lock_guard<std::mutex> guard(sColorMutex);
-		sDesktopColor = color;
+		sTestColor = color;
 	}
 	if (kit::Display* display = kit::Display::Default())
 		display->SetDesktopColor(color);
@@ -114,6 +128,16 @@ void BScreen::SetDesktopColor(rgb_color color, bool)
 void BScreen::SetDesktopColor(rgb_color color, uint32, bool stick)
 {
 	SetDesktopColor(color, stick);
+}
+
+void BScreen::RestoreDesktopColor()
+{
+	{
+		std::lock_guard<std::mutex> guard(sColorMutex);
+		sTestColor.reset();
+	}
+	if (kit::Display* display = kit::Display::Default())
+		display->RestoreDesktopColor();
 }
 
 status_t BScreen::WaitForRetrace()

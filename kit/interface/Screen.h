@@ -1,8 +1,7 @@
 // BScreen: one monitor of the display (X: a RandR output); B_MAIN_SCREEN_ID is the primary
 // one, SetToNext walks the others. Without monitor information the display is one screen.
-// The desktop
-// colour is kept by the kit (the display backend holds it and paints the root window's
-// background with it). A BScreen is a small value for one thread; its calls are thread-safe.
+// The desktop colour is the display's (X11: the desktop's published background). A BScreen
+// is a small value for one thread; its calls are thread-safe.
 #pragma once
 
 #include "kit/support/GraphicsDefs.h"
@@ -34,11 +33,17 @@ public:
 	// 1920 x 1080 monitor at the origin. Asked afresh each time: monitors come and go.
 	BRect Frame() const;
 	color_space ColorSpace() const { return B_RGB32; }
+	// The desktop's colour under the window the screen was made from (else at the screen's
+	// centre): the solid background a desktop shows, black when it publishes none; while a
+	// test colour is set, that colour.
 	rgb_color DesktopColor() const;
 	rgb_color DesktopColor(uint32 workspace) const;
-	// `stick` is accepted; the colour lasts as long as the display keeps it.
+	// Shows `color` as the desktop's background for a test. `stick` is accepted but never
+	// honoured: nothing lasting changes, so a crash mid-test loses nothing the user set.
+	// RestoreDesktopColor puts the desktop's own background back.
 	void SetDesktopColor(rgb_color color, bool stick = true);
 	void SetDesktopColor(rgb_color color, uint32 workspace, bool stick = true);
+	void RestoreDesktopColor();
 	// The display offers no retrace signal: returns B_OK at once.
 	status_t WaitForRetrace();
 	status_t WaitForRetrace(bigtime_t timeout);
@@ -48,5 +53,6 @@ private:
 
 	mutable screen_id fID = B_MAIN_SCREEN_ID;
 	mutable bool fFromWindow = false;   // fID is still to be found from fWindowFrame
+	bool fHasWindow = false;            // made from a window: fWindowFrame is its frame
 	BRect fWindowFrame;
 };

@@ -7,6 +7,7 @@
 
 #include "kit/app/Message.h"
 #include "kit/interface/Window.h"
+#include "kit/kernel/OS.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
 
 BScrollBar::~BScrollBar()
 {
+	StopRepeat();
 	SetTarget(static_cast<BView*>(nullptr));
 }
 
@@ -293,11 +295,30 @@ void BScrollBar::DrawThumb(BRect rect)
 	}
 }
 
-// The pointer. FIXME: a held arrow or trough steps once; it does not repeat.
+// The pointer.
 
 void BScrollBar::MouseDown(BPoint where)
 {
 	fPressed = PartAt(where);
+	fPointer = where;
+	if (fPressed == Part::Thumb) {
+		BRect thumb = ThumbRect();
+		fGrabOffset = Along(where) - (fOrientation == B_VERTICAL ? thumb.top : thumb.left);
+	} else if (fPressed != Part::None) {
+		StepPressed();
+		// Polled a few times per repeat interval, so steps come out evenly.
+		StopRepeat();
+		fRepeat.Start(system_time());
+		if (BWindow* window = Window()) {
+			fRepeatTimer = kit::WindowPrivate::Sources(*window).AddTimer(
+				kit::AutoRepeat::kInterval / 4, [this] { RepeatTick(); });
+		}
+	}
+	Invalidate();
+}
+
+void BScrollBar::StepPressed()
+{
 	switch (fPressed) {
 		case Part::LowArrow:
 			SetValue(fValue - fSmallStep);
@@ -311,19 +332,43 @@ void BScrollBar::MouseDown(BPoint where)
 		case Part::HighTrough:
 			SetValue(fValue + fLargeStep);
 			break;
-		case Part::Thumb: {
-			BRect thumb = ThumbRect();
-			fGrabOffset = Along(where) - (fOrientation == B_VERTICAL ? thumb.top : thumb.left);
-			break;
-		}
+		case Part::Thumb:
 		case Part::None:
 			break;
 	}
-	Invalidate();
+}
+
+// Runs in the window's thread with the window locked, as timers do.
+void BScrollBar::RepeatTick()
+{
+	int32 steps = fRepeat.Take(system_time());
+	for (int32 i = 0; i < steps; i++) {
+		// Off the part the repeat pauses; a trough press ends where the thumb meets the
+		// pointer (the part under it is the thumb by then).
+		if (PartAt(fPointer) != fPressed)
+			return;
+		StepPressed();
+	}
+}
+
+void BScrollBar::StopRepeat()
+{
+	fRepeat.Stop();
+	if (fRepeatTimer >= 0 && Window() != nullptr)
+		kit::WindowPrivate::Sources(*Window()).Remove(fRepeatTimer);
+	fRepeatTimer = -1;
+}
+
+void BScrollBar::DetachedFromWindow()
+{
+	StopRepeat();
+	fPressed = Part::None;
+	BView::DetachedFromWindow();
 }
 
 void BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*)
 {
+	fPointer = where;
 	if (fPressed != Part::Thumb)
 		return;
 	BRect trough = TroughRect();
@@ -341,6 +386,7 @@ void BScrollBar::MouseMoved(BPoint where, uint32, const BMessage*)
 
 void BScrollBar::MouseUp(BPoint)
 {
+	StopRepeat();
 	if (fPressed == Part::None)
 		return;
 	fPressed = Part::None;

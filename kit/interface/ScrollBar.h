@@ -5,12 +5,15 @@
 // scrolls the target; a target that scrolls itself moves the bar along.
 //
 // Threads: the window's thread, or any thread with the window locked. The mouse: the arrows
-// step by the small step, the trough pages by the large step, the thumb is dragged, and the
-// wheel over the bar steps three small steps per notch.
+// step by the small step, the trough pages by the large step (both repeat while held, after
+// a short delay, as long as the pointer stays on the part; the trough stops once the thumb
+// reaches the pointer), the thumb is dragged, and the wheel over the bar steps three small
+// steps per notch.
 #pragma once
 
 #include <string>
 
+#include "kit/interface/AutoRepeat.h"
 #include "kit/interface/ControlLook.h"
 #include "kit/interface/View.h"
 
@@ -26,6 +29,7 @@ public:
 	~BScrollBar() override;
 
 	void AttachedToWindow() override;
+	void DetachedFromWindow() override;
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void MouseUp(BPoint where) override;
@@ -71,6 +75,10 @@ private:
 	float Along(BPoint where) const { return fOrientation == B_VERTICAL ? where.y : where.x; }
 	void DrawArrowButton(BRect rect, bool high, bool pressed);
 	void DrawThumb(BRect rect);
+	// One step of the pressed arrow or trough; the repeat timer's tick.
+	void StepPressed();
+	void RepeatTick();
+	void StopRepeat();
 
 	BView* fTarget = nullptr;         // not owned; unlinked by either side's destructor
 	std::string fTargetName;          // resolved in AttachedToWindow
@@ -83,4 +91,7 @@ private:
 	float fLargeStep = 10;
 	Part fPressed = Part::None;
 	float fGrabOffset = 0;            // pointer to thumb start, while the thumb is dragged
+	BPoint fPointer;                  // where the held pointer is, view coordinates
+	kit::AutoRepeat fRepeat;
+	int32 fRepeatTimer = -1;          // the window's timer while an arrow or trough is held
 };

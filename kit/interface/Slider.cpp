@@ -1,4 +1,4 @@
-// BSlider: layout, drawing and value tracking of the horizontal slider. Window thread.
+// BSlider: layout, drawing and value tracking, horizontal and vertical. Window thread.
 #include "kit/interface/Slider.h"
 
 #include <algorithm>
@@ -26,19 +26,28 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
 
 BSlider::~BSlider() = default;
 
-BSlider::Layout BSlider::ComputeLayout() const
+// The label row on top, when there is a label or an update text; returns the y below it.
+float BSlider::LayoutLabelRow(Layout* layout, float* ascent, float* lineHeight) const
 {
 	font_height fh;
 	GetFontHeight(&fh);
-	float ascent = std::ceil(fh.ascent);
-	float lineHeight = ControlLook::FontLineHeight(this);
+	*ascent = std::ceil(fh.ascent);
+	*lineHeight = ControlLook::FontLineHeight(this);
+	if (Label() == nullptr && UpdateText() == nullptr)
+		return 0;
+	layout->labelBaseline = *ascent;
+	return *lineHeight + 2;
+}
+
+BSlider::Layout BSlider::ComputeLayout() const
+{
+	if (fOrientation == B_VERTICAL)
+		return ComputeVerticalLayout();
 	BRect bounds = Bounds();
 	Layout layout{};
-	float y = 0;
-	if (Label() != nullptr || UpdateText() != nullptr) {
-		layout.labelBaseline = ascent;
-		y = lineHeight + 2;
-	}
+	float ascent = 0;
+	float lineHeight = 0;
+	float y = LayoutLabelRow(&layout, &ascent, &lineHeight);
 	if (fHashMarks & B_HASH_MARKS_TOP) {
 		layout.hashTop = y;
 		y += kHashLength + 1;
@@ -59,20 +68,59 @@ BSlider::Layout BSlider::ComputeLayout() const
 	return layout;
 }
 
-float BSlider::ThumbX(const Layout& layout) const
+// Top to bottom: the label row, max's limit label, the standing bar (the thumb's half free at
+// each end), min's limit label at the bottom edge. The bar stands in the middle of the width.
+BSlider::Layout BSlider::ComputeVerticalLayout() const
 {
-	float span = layout.bar.Width() - 2;
-	return layout.bar.left + 1 + std::round(Position() * span);
+	BRect bounds = Bounds();
+	Layout layout{};
+	layout.vertical = true;
+	float ascent = 0;
+	float lineHeight = 0;
+	float y = LayoutLabelRow(&layout, &ascent, &lineHeight);
+	if (!fMaxLabel.empty()) {
+		layout.maxBaseline = y + ascent;
+		y += lineHeight + 1;
+	}
+	float barTop = y + kThumbHalf;
+	float minRow = fMinLabel.empty() ? 0 : lineHeight + 1;
+	// The bar keeps a few pixels of travel however short the view.
+	float barBottom = std::max(bounds.bottom - minRow - kThumbHalf, barTop + 3);
+	layout.limitBaseline = barBottom + kThumbHalf + 1 + ascent;
+	float barLeft = std::floor(bounds.Width() / 2) - (kBarHeight / 2 - 1);
+	layout.bar = BRect(barLeft, barTop, barLeft + kBarHeight - 1, barBottom);
+	layout.hashTop = layout.bar.left - 2 - (kHashLength - 1);
+	layout.hashBottom = layout.bar.right + 2;
+	float labels = std::max({Label() != nullptr ? StringWidth(Label()) : 0.0f,
+		StringWidth(fMinLabel.c_str()), StringWidth(fMaxLabel.c_str())});
+	// The bar with a thumb or marks on both sides: the triangle reaches 7 right of it.
+	layout.width = std::max(std::ceil(labels), kBarHeight + 2 * (kHashLength + 4)) - 1;
+	layout.height = barBottom + kThumbHalf + minRow;
+	return layout;
 }
 
-int32 BSlider::ValueAt(float x) const
+float BSlider::Span(const Layout& layout)
+{
+	return (layout.vertical ? layout.bar.Height() : layout.bar.Width()) - 2;
+}
+
+// Min sits one pixel inside the bar's left end (vertical: its bottom end).
+float BSlider::ThumbAt(const Layout& layout) const
+{
+	float travel = std::round(Position() * Span(layout));
+	return layout.vertical ? layout.bar.bottom - 1 - travel : layout.bar.left + 1 + travel;
+}
+
+int32 BSlider::ValueAt(BPoint where) const
 {
 	Layout layout = ComputeLayout();
-	float span = layout.bar.Width() - 2;
+	float span = Span(layout);
 	if (span <= 0)
 		return fMin;
-	float position = std::clamp((x - layout.bar.left - 1) / span, 0.0f, 1.0f);
-	return fMin + int32(std::lround(double(position) * (double(fMax) - fMin)));
+	float travel = layout.vertical ? layout.bar.bottom - 1 - where.y
+		: where.x - layout.bar.left - 1;
+	double position = std::clamp(double(travel) / span, 0.0, 1.0);
+	return fMin + int32(std::lround(position * (double(fMax) - fMin)));
 }
 
 void BSlider::Draw(BRect)
@@ -93,14 +141,37 @@ void BSlider::Draw(BRect)
 	DrawHashMarks(layout);
 	DrawBar(layout);
 	DrawThumb(layout);
-	if (!fMinLabel.empty())
-		ControlLook::DrawLabel(this, fMinLabel.c_str(), BPoint(0, layout.limitBaseline),
-			enabled, ViewColor());
-	if (!fMaxLabel.empty()) {
-		float width = StringWidth(fMaxLabel.c_str());
-		ControlLook::DrawLabel(this, fMaxLabel.c_str(),
-			BPoint(std::ceil(bounds.right - width), layout.limitBaseline), enabled, ViewColor());
+	DrawLimitLabels(layout);
+}
+
+void BSlider::DrawLimitLabels(const Layout& layout)
+{
+	bool enabled = IsEnabled();
+	BRect bounds = Bounds();
+	if (!layout.vertical) {
+		if (!fMinLabel.empty())
+			ControlLook::DrawLabel(this, fMinLabel.c_str(), BPoint(0, layout.limitBaseline),
+				enabled, ViewColor());
+		if (!fMaxLabel.empty()) {
+			float width = StringWidth(fMaxLabel.c_str());
+			ControlLook::DrawLabel(this, fMaxLabel.c_str(),
+				BPoint(std::ceil(bounds.right - width), layout.limitBaseline), enabled,
+				ViewColor());
+		}
+		return;
 	}
+	// Centred on the bar, kept inside the view.
+	float middle = (layout.bar.left + layout.bar.right + 1) / 2;
+	auto centred = [&](const std::string& text, float baseline) {
+		if (text.empty())
+			return;
+		float width = StringWidth(text.c_str());
+		float left = std::clamp(std::floor(middle - width / 2), 0.0f,
+			std::max(0.0f, std::ceil(bounds.right - width)));
+		ControlLook::DrawLabel(this, text.c_str(), BPoint(left, baseline), enabled, ViewColor());
+	};
+	centred(fMaxLabel, layout.maxBaseline);
+	centred(fMinLabel, layout.limitBaseline);
 }
 
 void BSlider::DrawBar(const Layout& layout)
@@ -112,8 +183,11 @@ void BSlider::DrawBar(const Layout& layout)
 	SetHighColor(tint_color(panel, enabled ? B_DARKEN_1_TINT : B_NO_TINT));
 	FillRect(bar);
 	if (fUseFill) {
-		float thumb = ThumbX(layout);
-		BRect filled(bar.left, bar.top, std::min(thumb, bar.right), bar.bottom);
+		float thumb = ThumbAt(layout);
+		// From min's end to the thumb.
+		BRect filled = layout.vertical
+			? BRect(bar.left, std::max(thumb, bar.top), bar.right, bar.bottom)
+			: BRect(bar.left, bar.top, std::min(thumb, bar.right), bar.bottom);
 		if (filled.IsValid()) {
 			SetHighColor(enabled ? fFillColor : tint_color(fFillColor, B_LIGHTEN_1_TINT));
 			FillRect(filled);
@@ -126,9 +200,23 @@ void BSlider::DrawHashMarks(const Layout& layout)
 	if (fHashMarks == B_HASH_MARKS_NONE || fHashMarkCount <= 0)
 		return;
 	rgb_color panel = ControlLook::PanelColor();
-	float span = layout.bar.Width() - 2;
+	float span = Span(layout);
 	for (int32 i = 0; i < fHashMarkCount; i++) {
 		float fraction = fHashMarkCount == 1 ? 0.5f : float(i) / float(fHashMarkCount - 1);
+		if (layout.vertical) {
+			float y = layout.bar.bottom - 1 - std::round(fraction * span);
+			auto mark = [&](float left) {
+				SetHighColor(ControlLook::ShadowColor(panel));
+				StrokeLine(BPoint(left, y), BPoint(left + kHashLength - 1, y));
+				SetHighColor(ControlLook::ShineColor(panel));
+				StrokeLine(BPoint(left, y + 1), BPoint(left + kHashLength - 1, y + 1));
+			};
+			if (fHashMarks & B_HASH_MARKS_LEFT)
+				mark(layout.hashTop);
+			if (fHashMarks & B_HASH_MARKS_RIGHT)
+				mark(layout.hashBottom);
+			continue;
+		}
 		float x = layout.bar.left + 1 + std::round(fraction * span);
 		auto mark = [&](float top) {
 			SetHighColor(ControlLook::ShadowColor(panel));
@@ -143,34 +231,42 @@ void BSlider::DrawHashMarks(const Layout& layout)
 	}
 }
 
+// Drawn along the bar and across it: a standing slider's thumb is the lying one turned a
+// quarter, its triangle pointing at the bar from the right.
 void BSlider::DrawThumb(const Layout& layout)
 {
 	bool enabled = IsEnabled();
-	float x = ThumbX(layout);
+	bool vertical = layout.vertical;
+	float at = ThumbAt(layout);
+	float acrossLow = vertical ? layout.bar.left : layout.bar.top;
+	float acrossHigh = vertical ? layout.bar.right : layout.bar.bottom;
+	auto point = [&](float along, float across) {
+		return vertical ? BPoint(across, along) : BPoint(along, across);
+	};
 	rgb_color face = enabled ? ControlLook::ControlColor()
 							 : tint_color(ControlLook::PanelColor(), B_LIGHTEN_1_TINT);
 	rgb_color outline = IsFocusShown() && enabled ? ControlLook::FocusColor()
 												   : ControlLook::BorderColor(enabled);
 	if (fStyle == B_BLOCK_THUMB) {
-		BRect thumb(x - kThumbHalf + 1, layout.bar.top - 3, x + kThumbHalf - 1,
-			layout.bar.bottom + 3);
+		BPoint low = point(at - kThumbHalf + 1, acrossLow - 3);
+		BPoint high = point(at + kThumbHalf - 1, acrossHigh + 3);
+		BRect thumb(low, high);
 		ControlLook::DrawFrame(this, thumb, outline);
 		ControlLook::DrawRaisedBevel(this, thumb, face);
 		SetHighColor(face);
 		FillRect(thumb);
 		SetHighColor(ControlLook::ShadowColor(face));
-		StrokeLine(BPoint(x, thumb.top + 1), BPoint(x, thumb.bottom - 1));
+		StrokeLine(point(at, acrossLow - 2), point(at, acrossHigh + 2));
 		return;
 	}
-	// An upward triangle whose tip rests in the bar: centre pixel column x.
-	BPoint tip(x, layout.bar.top + 1);
-	float base = layout.bar.bottom + 7;
-	BPoint left(x - kThumbHalf, base);
-	BPoint right(x + kThumbHalf, base);
+	// A triangle whose tip rests in the bar, on the thumb's centre line.
+	BPoint tip = point(at, acrossLow + 1);
+	BPoint left = point(at - kThumbHalf, acrossHigh + 7);
+	BPoint right = point(at + kThumbHalf, acrossHigh + 7);
 	SetHighColor(face);
 	FillTriangle(tip, left, right);
 	SetHighColor(ControlLook::ShineColor(face));
-	StrokeLine(tip + BPoint(0, 2), left + BPoint(2, -1));
+	StrokeLine(point(at, acrossLow + 3), point(at - kThumbHalf + 2, acrossHigh + 6));
 	SetHighColor(outline);
 	StrokeLine(tip, left);
 	StrokeLine(tip, right);
@@ -185,24 +281,32 @@ void BSlider::MouseDown(BPoint where)
 	SetTracking(true);
 	fLastInvokedValue = Value();
 	Layout layout = ComputeLayout();
-	float thumb = ThumbX(layout);
+	float thumb = ThumbAt(layout);
 	// Grabbing the thumb keeps it under the pointer; a click on the bar jumps there.
-	fGrabOffset = std::fabs(where.x - thumb) <= kThumbHalf ? where.x - thumb : 0;
-	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	float along = Along(where);
+	fGrabOffset = std::fabs(along - thumb) <= kThumbHalf ? along - thumb : 0;
+	UserChanged(ValueAt(GrabbedPoint(where)), true);
+}
+
+BPoint BSlider::GrabbedPoint(BPoint where) const
+{
+	if (fOrientation == B_VERTICAL)
+		return BPoint(where.x, where.y - fGrabOffset);
+	return BPoint(where.x - fGrabOffset, where.y);
 }
 
 void BSlider::MouseMoved(BPoint where, uint32, const BMessage*)
 {
 	if (!IsTracking())
 		return;
-	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	UserChanged(ValueAt(GrabbedPoint(where)), true);
 }
 
 void BSlider::MouseUp(BPoint where)
 {
 	if (!IsTracking())
 		return;
-	UserChanged(ValueAt(where.x - fGrabOffset), true);
+	UserChanged(ValueAt(GrabbedPoint(where)), true);
 	SetTracking(false);
 	if (Value() != fLastInvokedValue) {
 		fLastInvokedValue = Value();
@@ -267,6 +371,14 @@ void BSlider::FrameResized(float newWidth, float newHeight)
 
 void BSlider::GetPreferredSize(float* width, float* height)
 {
+	if (fOrientation == B_VERTICAL) {
+		Layout layout = ComputeVerticalLayout();
+		if (width != nullptr)
+			*width = layout.width;
+		if (height != nullptr)
+			*height = std::max(Bounds().Height(), layout.height);
+		return;
+	}
 	if (width != nullptr) {
 		float labels = StringWidth(fMinLabel.c_str()) + StringWidth(fMaxLabel.c_str()) + 10;
 		*width = std::max({Bounds().Width(), labels, 2 * kThumbHalf + 20});
@@ -293,6 +405,14 @@ float BSlider::Position() const
 	if (fMax == fMin)
 		return 0;
 	return float((double(Value()) - fMin) / (double(fMax) - fMin));
+}
+
+void BSlider::SetOrientation(orientation value)
+{
+	if (value == fOrientation)
+		return;
+	fOrientation = value;
+	Invalidate();
 }
 
 void BSlider::SetLimits(int32 minimum, int32 maximum)

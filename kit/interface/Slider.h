@@ -1,9 +1,12 @@
-// BSlider: a horizontal bar with a thumb for an int32 value in [min, max], a label above
-// it, optional limit labels below and hash marks. Dragging the thumb (or clicking the bar)
-// and the arrow, Home and End keys change the value. While the user drags, every change sends
-// the modification message, or the main message when there is none, so live settings follow
-// the thumb; the main message also goes out when the drag ends on a new value, and on every
-// key change. Window thread. FIXME: vertical sliders are drawn horizontally.
+// BSlider: a bar with a thumb for an int32 value in [min, max], a label above it, optional
+// limit labels and hash marks. Horizontal (the default): min at the left, limit labels under
+// the bar's ends. Vertical (SetOrientation(B_VERTICAL)): a standing bar, max at the top with
+// its limit label above the bar and min's below it, hash marks left and right of it.
+// Dragging the thumb (or clicking the bar) and the arrow, Page, Home and End keys change the
+// value; a position between two values takes the nearer one. While the user drags, every
+// change sends the modification message, or the main message when there is none, so live
+// settings follow the thumb; the main message also goes out when the drag ends on a new
+// value, and on every key change. Window thread.
 #pragma once
 
 #include <memory>
@@ -41,7 +44,8 @@ public:
 	void MouseUp(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	void FrameResized(float newWidth, float newHeight) override;
-	// Full width as given; the height its parts need.
+	// Horizontal: the full width as given, the height its parts need. Vertical: the width its
+	// parts need, the full height as given (at least what they need).
 	void GetPreferredSize(float* width, float* height) override;
 
 	// Clamped to the range.
@@ -73,7 +77,7 @@ public:
 	// Fills the bar left of the thumb with `color` (null: the selection colour).
 	void UseFillColor(bool useFill, const rgb_color* color = nullptr);
 	bool FillColor(rgb_color* color) const;
-	void SetOrientation(orientation value) { fOrientation = value; }
+	void SetOrientation(orientation value);
 	orientation Orientation() const { return fOrientation; }
 
 	// The text drawn at the right of the label row; null for none. Called while drawing.
@@ -81,17 +85,28 @@ public:
 
 private:
 	struct Layout {
+		bool vertical;
 		float labelBaseline;
 		BRect bar;             // the bar's outline
-		float hashTop;         // top of the upper marks' band (if any)
-		float hashBottom;      // top of the lower marks' band
-		float limitBaseline;
+		float hashTop;         // top (vertical: left) of the first marks' band
+		float hashBottom;      // top (vertical: left) of the second marks' band
+		float limitBaseline;   // horizontal: both limit labels; vertical: min's, under the bar
+		float maxBaseline;     // vertical: max's limit label, above the bar
+		float width;           // all parts, BRect measure (vertical only)
 		float height;          // all parts, BRect measure
 	};
 
 	Layout ComputeLayout() const;
-	float ThumbX(const Layout& layout) const;
-	int32 ValueAt(float x) const;
+	Layout ComputeVerticalLayout() const;
+	float LayoutLabelRow(Layout* layout, float* ascent, float* lineHeight) const;
+	// Along the bar: the thumb's centre (x, or y when vertical), the pixels it travels, and the
+	// value at a point.
+	float ThumbAt(const Layout& layout) const;
+	static float Span(const Layout& layout);
+	int32 ValueAt(BPoint where) const;
+	BPoint GrabbedPoint(BPoint where) const;   // where the thumb's centre would be
+	float Along(BPoint where) const { return fOrientation == B_VERTICAL ? where.y : where.x; }
+	void DrawLimitLabels(const Layout& layout);
 	void DrawBar(const Layout& layout);
 	void DrawHashMarks(const Layout& layout);
 	void DrawThumb(const Layout& layout);
@@ -110,6 +125,6 @@ private:
 	std::string fMinLabel;
 	std::string fMaxLabel;
 	std::unique_ptr<BMessage> fModificationMessage;
-	float fGrabOffset = 0;     // pointer x minus thumb x when the drag started on the thumb
+	float fGrabOffset = 0;     // pointer minus thumb along the bar when the drag took the thumb
 	int32 fLastInvokedValue = 0;
 };

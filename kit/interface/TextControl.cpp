@@ -1,4 +1,5 @@
-// BTextControl: label, field drawing and one-line UTF-8 editing. Window thread.
+// BTextControl: label, field drawing and one-line UTF-8 editing with a selection. Window
+// thread.
 #include "kit/interface/TextControl.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "kit/app/Message.h"
 #include "kit/interface/Window.h"
 #include "kit/interface/ControlLook.h"
+#include "kit/interface/CurrentMessage.h"
 #include "kit/interface/Region.h"
 
 using kit::ControlLook;
@@ -18,20 +20,6 @@ constexpr float kPadding = 3;   // between the field's frame and its text
 bool IsContinuation(char c)
 {
 	return (uint8(c) & 0xc0) == 0x80;
-}
-
-// Rejects broken UTF-8 so the text always stays valid.
-bool IsWholeCharacter(const char* bytes, int32 numBytes)
-{
-	uint8 first = uint8(bytes[0]);
-	int32 expected = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
-	if (expected != numBytes)
-		return false;
-	for (int32 i = 1; i < numBytes; i++) {
-		if (!IsContinuation(bytes[i]))
-			return false;
-	}
-	return true;
 }
 
 }  // namespace
@@ -78,8 +66,10 @@ void BTextControl::Draw(BRect)
 	SetHighColor(ControlLook::DocumentTextColor(IsEnabled()));
 	SetLowColor(inside);
 	DrawString(fText.c_str(), BPoint(text.left - fScroll, baseline));
-	if (IsFocusShown() && IsEnabled()) {
-		float x = std::floor(text.left - fScroll + StringWidth(fText.c_str(), fCaret));
+	if (IsFocus() && IsEnabled() && !fSelection.IsEmpty())
+		DrawSelection(text, baseline);
+	else if (IsFocusShown() && IsEnabled()) {
+		float x = std::floor(text.left - fScroll + StringWidth(fText.c_str(), fSelection.caret));
 		font_height fh;
 		GetFontHeight(&fh);
 		SetHighColor(ControlLook::DocumentTextColor(true));
@@ -89,15 +79,70 @@ void BTextControl::Draw(BRect)
 	ConstrainClippingRegion(nullptr);
 }
 
+// The selected run drawn again over the selection colour.
+void BTextControl::DrawSelection(BRect text, float baseline)
+{
+	int32 start = fSelection.Start();
+	int32 end = fSelection.End();
+	float left = text.left - fScroll + StringWidth(fText.c_str(), start);
+	float right = text.left - fScroll + StringWidth(fText.c_str(), end);
+	rgb_color highlight = ControlLook::SelectionColor();
+	SetHighColor(highlight);
+	FillRect(BRect(std::floor(left), text.top, std::ceil(right) - 1, text.bottom));
+	SetHighColor(ControlLook::DocumentTextColor(true));
+	SetLowColor(highlight);
+	DrawString(fText.c_str() + start, end - start, BPoint(left, baseline));
+}
+
 void BTextControl::MouseDown(BPoint where)
 {
 	if (!IsEnabled())
 		return;
 	MakeFocus(true);
-	if (FieldRect().Contains(where)) {
-		fCaret = OffsetAt(where.x);
-		Invalidate();
+	if (!FieldRect().Contains(where))
+		return;
+	int32 offset = OffsetAt(where.x);
+	if ((kit::CurrentInt32(this, "buttons") & B_TERTIARY_MOUSE_BUTTON) != 0) {
+		kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
+		if (hooks.middleClick != nullptr)
+			hooks.middleClick(this, this, offset);
+		return;
 	}
+	kit::TextSelection before = fSelection;
+	fPressClicks = std::max(kit::CurrentInt32(this, "clicks"), 1);
+	bool shift = (CurrentModifiers() & B_SHIFT_KEY) != 0;
+	kit::PressAt(&fSelection, fText, offset, fPressClicks, shift, 0, int32(fText.size()),
+		&fUnitStart, &fUnitEnd);
+	SetTracking(true);
+	SelectionChanged(before);
+}
+
+void BTextControl::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+	if (!IsTracking())
+		return;
+	kit::TextSelection before = fSelection;
+	kit::DragTo(&fSelection, fText, OffsetAt(where.x), fPressClicks, fUnitStart, fUnitEnd, 0,
+		int32(fText.size()));
+	SelectionChanged(before);
+}
+
+void BTextControl::MouseUp(BPoint)
+{
+	SetTracking(false);
+}
+
+void BTextControl::SelectionChanged(const kit::TextSelection& before)
+{
+	if (before.caret == fSelection.caret && before.anchor == fSelection.anchor)
+		return;
+	KeepCaretVisible();
+	Invalidate();
+	if (before.Start() == fSelection.Start() && before.End() == fSelection.End())
+		return;
+	kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
+	if (hooks.selectionChanged != nullptr)
+		hooks.selectionChanged(this, this);
 }
 
 int32 BTextControl::OffsetAt(float x) const
@@ -134,70 +179,80 @@ void BTextControl::KeyDown(const char* bytes, int32 numBytes)
 	if (numBytes == 1 && HandleEditingKey(first))
 		return;
 	// Ctrl-combinations are commands, never text.
-	if ((CurrentModifiers() & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0)
+	if ((CurrentModifiers() & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0) {
+		uint8 key = numBytes == 1 && first >= 'A' && first <= 'Z' ? uint8(first + 32) : first;
+		if (key == 'a') {
+			SelectAll();
+			return;
+		}
+		kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
+		if (numBytes == 1 && hooks.commandKey != nullptr)
+			hooks.commandKey(this, this, key);
 		return;
-	if (first < 0x20 || first == 0x7f || !IsWholeCharacter(bytes, numBytes)
-		|| !AcceptsCharacter(bytes, numBytes))
+	}
+	if (first < 0x20 || first == 0x7f || !kit::IsWholeCharacter(bytes, numBytes))
 		return;
-	if (int32(fText.size()) + numBytes > fMaxBytes)
-		return;
-	fText.insert(size_t(fCaret), bytes, size_t(numBytes));
-	fCaret += numBytes;
-	Edited();
+	ReplaceSelection(bytes, numBytes);
 }
 
 bool BTextControl::HandleEditingKey(uint8 key)
 {
+	uint32 modifiers = CurrentModifiers();
+	bool shift = (modifiers & B_SHIFT_KEY) != 0;
+	bool word = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
 	int32 length = int32(fText.size());
-	auto previous = [&](int32 at) {
-		do
-			at--;
-		while (at > 0 && IsContinuation(fText[size_t(at)]));
-		return std::max(at, 0);
-	};
-	auto next = [&](int32 at) {
-		do
-			at++;
-		while (at < length && IsContinuation(fText[size_t(at)]));
-		return std::min(at, length);
-	};
+	int32 caret = fSelection.caret;
+	kit::TextSelection before = fSelection;
 	switch (key) {
-		case B_BACKSPACE: {
-			if (fCaret == 0)
-				return true;
-			int32 from = previous(fCaret);
-			fText.erase(size_t(from), size_t(fCaret - from));
-			fCaret = from;
-			Edited();
-			return true;
-		}
+		case B_BACKSPACE:
 		case B_DELETE: {
-			if (fCaret >= length)
+			if (DeleteSelection())
 				return true;
-			fText.erase(size_t(fCaret), size_t(next(fCaret) - fCaret));
+			int32 other = key == B_BACKSPACE
+				? (word ? kit::PreviousWordStart(fText, caret) : kit::PreviousCharacter(fText, caret))
+				: (word ? kit::NextWordEnd(fText, caret) : kit::NextCharacter(fText, caret));
+			if (other == caret)
+				return true;
+			int32 from = std::min(other, caret);
+			fText.erase(size_t(from), size_t(std::abs(other - caret)));
+			fSelection.MoveTo(from, false);
 			Edited();
 			return true;
 		}
 		case B_LEFT_ARROW:
-			fCaret = fCaret > 0 ? previous(fCaret) : 0;
+		case B_RIGHT_ARROW: {
+			bool left = key == B_LEFT_ARROW;
+			if (!shift && !fSelection.IsEmpty()) {
+				// A selection collapses to the side the arrow points to.
+				fSelection.MoveTo(left ? fSelection.Start() : fSelection.End(), false);
+				break;
+			}
+			int32 target = left
+				? (word ? kit::PreviousWordStart(fText, caret) : kit::PreviousCharacter(fText, caret))
+				: (word ? kit::NextWordEnd(fText, caret) : kit::NextCharacter(fText, caret));
+			fSelection.MoveTo(target, shift);
 			break;
-		case B_RIGHT_ARROW:
-			fCaret = fCaret < length ? next(fCaret) : length;
-			break;
+		}
 		case B_HOME:
 		case B_UP_ARROW:
-			fCaret = 0;
+			fSelection.MoveTo(0, shift);
 			break;
 		case B_END:
 		case B_DOWN_ARROW:
-			fCaret = length;
+			fSelection.MoveTo(length, shift);
 			break;
 		default:
 			return false;
 	}
-	KeepCaretVisible();
-	Invalidate();
+	SelectionChanged(before);
 	return true;
+}
+
+bool BTextControl::DeleteSelection()
+{
+	if (fSelection.IsEmpty())
+		return false;
+	return ReplaceSelection("", 0);
 }
 
 void BTextControl::Edited()
@@ -212,7 +267,7 @@ void BTextControl::Edited()
 void BTextControl::KeepCaretVisible()
 {
 	float width = TextRect().Width();
-	float caretX = StringWidth(fText.c_str(), fCaret);
+	float caretX = StringWidth(fText.c_str(), fSelection.caret);
 	if (caretX - fScroll > width)
 		fScroll = caretX - width;
 	if (caretX < fScroll)
@@ -259,9 +314,15 @@ void BTextControl::SetText(const char* text)
 		next.resize(cut);
 	}
 	fText = std::move(next);
-	fCaret = int32(fText.size());
+	kit::TextSelection before = fSelection;
+	fSelection.MoveTo(int32(fText.size()), false);
 	KeepCaretVisible();
 	Invalidate();
+	if (!before.IsEmpty()) {
+		kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
+		if (hooks.selectionChanged != nullptr)
+			hooks.selectionChanged(this, this);
+	}
 }
 
 void BTextControl::SetDivider(float x)
@@ -298,28 +359,77 @@ void BTextControl::MessageReceived(BMessage* message)
 	InsertDropped(static_cast<const char*>(data), int32(size), message->DropPoint());
 }
 
-void BTextControl::InsertDropped(const char* text, int32 length, BPoint dropPoint)
+// Bytes from elsewhere (a drop, possibly from another process; a paste) are checked as typed
+// characters would be, and the text stops at the first that does not fit a one-line field.
+std::string BTextControl::Acceptable(const char* text, int32 length, int32 room) const
 {
-	// Dropped bytes come from anywhere (another process): each character is checked as a
-	// typed one would be, and the text stops at the first that does not fit a one-line field.
 	std::string accepted;
-	for (int32 at = 0; at < length;) {
+	for (int32 at = 0; text != nullptr && at < length;) {
 		uint8 first = uint8(text[at]);
 		int32 count = first < 0x80 ? 1 : first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
 		if (count > length - at || first < 0x20 || first == 0x7f
-			|| !IsWholeCharacter(text + at, count) || !AcceptsCharacter(text + at, count)
-			|| int32(fText.size() + accepted.size()) + count > fMaxBytes)
+			|| !kit::IsWholeCharacter(text + at, count) || !AcceptsCharacter(text + at, count)
+			|| int32(accepted.size()) + count > room)
 			break;
 		accepted.append(text + at, size_t(count));
 		at += count;
 	}
-	if (accepted.empty())
+	return accepted;
+}
+
+void BTextControl::InsertDropped(const char* text, int32 length, BPoint dropPoint)
+{
+	if (Acceptable(text, length, fMaxBytes - int32(fText.size())).empty())
 		return;
 	MakeFocus(true);
-	fCaret = OffsetAt(ConvertFromScreen(dropPoint).x);
-	fText.insert(size_t(fCaret), accepted);
-	fCaret += int32(accepted.size());
+	kit::TextSelection before = fSelection;
+	fSelection.MoveTo(OffsetAt(ConvertFromScreen(dropPoint).x), false);
+	ReplaceSelection(text, length);
+	SelectionChanged(before);
+}
+
+void BTextControl::GetSelection(int32* start, int32* end) const
+{
+	if (start != nullptr)
+		*start = fSelection.Start();
+	if (end != nullptr)
+		*end = fSelection.End();
+}
+
+void BTextControl::Select(int32 start, int32 end)
+{
+	kit::TextSelection before = fSelection;
+	fSelection.Set(start, end, fText);
+	SelectionChanged(before);
+}
+
+void BTextControl::SelectAll()
+{
+	Select(0, int32(fText.size()));
+}
+
+std::string BTextControl::SelectedText() const
+{
+	return fSelection.Of(fText);
+}
+
+bool BTextControl::ReplaceSelection(const char* text, int32 length)
+{
+	int32 start = fSelection.Start();
+	int32 selected = fSelection.End() - start;
+	int32 room = fMaxBytes - (int32(fText.size()) - selected);
+	std::string accepted = Acceptable(text, length, room);
+	if (accepted.empty() && (length > 0 || selected == 0))
+		return false;   // nothing of it may go in: the selection stays
+	fText.replace(size_t(start), size_t(selected), accepted);
+	fSelection.MoveTo(start + int32(accepted.size()), false);
 	Edited();
+	if (selected > 0) {
+		kit::TextEditHooks hooks = kit::CurrentTextEditHooks();
+		if (hooks.selectionChanged != nullptr)
+			hooks.selectionChanged(this, this);
+	}
+	return true;
 }
 
 bool BTextControl::AcceptsCharacter(const char*, int32) const

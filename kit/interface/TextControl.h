@@ -1,15 +1,18 @@
 // BTextControl: a label and a one-line text field, split at the divider. The field edits
-// UTF-8 text from the keyboard: typing, Backspace, Delete, the arrows, Home and End. Every edit
-// sends the modification message; Enter (and leaving the field after edits) sends the
-// invocation message. Window thread. FIXME: no selection, clipboard or input methods yet.
+// UTF-8 text from the keyboard: typing, Backspace, Delete, the arrows, Home and End, with a
+// selection (kit::TextEditing's rules: Shift extends, Ctrl+A, double click for a word, drags)
+// that typing replaces and that is drawn highlighted while the field has the focus. Every
+// edit sends the modification message; Enter (and leaving the field after edits) sends the
+// invocation message. Window thread. FIXME: no input methods yet.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "kit/interface/Control.h"
+#include "kit/interface/TextEditing.h"
 
-class BTextControl : public BControl {
+class BTextControl : public BControl, public kit::EditableText {
 public:
 	// Takes ownership of `message`. The divider starts just right of the label.
 	BTextControl(BRect frame, const char* name, const char* label, const char* initialText,
@@ -19,6 +22,8 @@ public:
 
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
+	void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+	void MouseUp(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
 	void MakeFocus(bool focus = true) override;
 	void FrameResized(float newWidth, float newHeight) override;
@@ -39,8 +44,16 @@ public:
 	// Edits past this many bytes are refused (default: no limit).
 	void SetMaxBytes(int32 max);
 	int32 MaxBytes() const { return fMaxBytes; }
-	// The caret's byte offset in Text().
-	int32 CaretOffset() const { return fCaret; }
+	// The caret's byte offset in Text() (the end of a selection the keys or pointer move).
+	int32 CaretOffset() const { return fSelection.caret; }
+
+	// kit::EditableText.
+	void GetSelection(int32* start, int32* end) const override;
+	void Select(int32 start, int32 end) override;
+	void SelectAll() override;
+	std::string SelectedText() const override;
+	bool AcceptsEdits() const override { return IsEnabled(); }
+	bool ReplaceSelection(const char* text, int32 length) override;
 
 protected:
 	// Whether the typed character `bytes` (one UTF-8 character) may go in; the base takes
@@ -54,10 +67,18 @@ private:
 	void KeepCaretVisible();
 	void Edited();
 	bool HandleEditingKey(uint8 key);
+	bool DeleteSelection();
+	// The part of `length` bytes of `text` that may go in as typed text, at most `room` bytes.
+	std::string Acceptable(const char* text, int32 length, int32 room) const;
 	void InsertDropped(const char* text, int32 length, BPoint dropPoint);
+	void SelectionChanged(const kit::TextSelection& before);
+	void DrawSelection(BRect text, float baseline);
 
 	std::string fText;
-	int32 fCaret = 0;          // byte offset, always at a character boundary
+	kit::TextSelection fSelection;   // byte offsets, always at character boundaries
+	int32 fPressClicks = 0;          // while the pointer drags a selection
+	int32 fUnitStart = 0;            // the word a double click took
+	int32 fUnitEnd = 0;
 	float fScroll = 0;         // pixels of text hidden at the left
 	float fDivider = 0;
 	int32 fMaxBytes = INT32_MAX;

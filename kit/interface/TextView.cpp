@@ -53,8 +53,11 @@ void BTextView::SetText(const char* text, int32 length)
 	if (next == fText)
 		return;
 	fText = std::move(next);
+	kit::TextSelection before = fSelection;
+	fSelection.MoveTo(int32(fText.size()), false);
 	Relayout();
 	Invalidate();
+	SelectionChanged(before);
 }
 
 void BTextView::SetTextRect(BRect rect)
@@ -181,29 +184,64 @@ void BTextView::Draw(BRect updateRect)
 	font_height height;
 	GetFontHeight(&height);
 	float lineHeight = LineHeight();
-	float baseline = fTextRect.top + std::ceil(height.ascent);
-	SetHighColor(fTextColor);
-	SetLowColor(ViewColor());
+	float top = fTextRect.top;
+	bool showSelection = IsFocus() && !fSelection.IsEmpty();
 	for (const Line& line : fLines) {
-		if (baseline - height.ascent > updateRect.bottom)
+		if (top > updateRect.bottom)
 			break;
-		if (baseline + height.descent >= updateRect.top) {
-			float x = fTextRect.left;
-			int32 end = line.start + line.length;
-			int32 runStart = line.start;
-			for (int32 i = line.start; i <= end; i++) {
-				if (i < end && fText[size_t(i)] != '\t')
-					continue;
-				if (i > runStart)
-					DrawString(fText.c_str() + runStart, i - runStart, BPoint(x, baseline));
-				x += StringWidth(fText.c_str() + runStart, i - runStart);
-				if (i < end) {
-					float offset = x - fTextRect.left;
-					x = fTextRect.left + (std::floor(offset / fTabWidth) + 1) * fTabWidth;
-				}
-				runStart = i + 1;
-			}
+		float baseline = top + std::ceil(height.ascent);
+		if (top + lineHeight > updateRect.top) {
+			SetHighColor(fTextColor);
+			SetLowColor(ViewColor());
+			DrawSegment(line.start, line.start + line.length, fTextRect.left, baseline);
+			if (showSelection)
+				DrawSelection(line, top, baseline);
 		}
-		baseline += lineHeight;
+		top += lineHeight;
 	}
+	if (IsFocus() && fEditable && fSelection.IsEmpty()) {
+		BPoint caret = PointAt(fSelection.caret);
+		SetHighColor(fTextColor);
+		StrokeLine(BPoint(std::floor(caret.x), caret.y),
+			BPoint(std::floor(caret.x), caret.y + lineHeight - 1));
+	}
+}
+
+void BTextView::DrawSegment(int32 from, int32 to, float x, float baseline)
+{
+	int32 runStart = from;
+	for (int32 i = from; i <= to; i++) {
+		if (i < to && fText[size_t(i)] != '\t')
+			continue;
+		if (i > runStart)
+			DrawString(fText.c_str() + runStart, i - runStart, BPoint(x, baseline));
+		x += StringWidth(fText.c_str() + runStart, i - runStart);
+		if (i < to) {
+			float offset = x - fTextRect.left;
+			x = fTextRect.left + (std::floor(offset / fTabWidth) + 1) * fTabWidth;
+		}
+		runStart = i + 1;
+	}
+}
+
+// The selected part of a line over the selection colour; a selection that goes on past the
+// line's end (its newline, or the rest of a wrapped paragraph) is shown to the text's right.
+void BTextView::DrawSelection(const Line& line, float top, float baseline)
+{
+	int32 lineEnd = line.start + line.length;
+	int32 from = std::max(fSelection.Start(), line.start);
+	int32 to = std::min(fSelection.End(), lineEnd);
+	bool pastEnd = fSelection.End() > lineEnd && fSelection.Start() <= lineEnd;
+	if (from > to || (from == to && !pastEnd))
+		return;
+	float left = fTextRect.left + MeasureRun(line.start, from - line.start, 0);
+	float right = fTextRect.left + MeasureRun(line.start, to - line.start, 0);
+	if (pastEnd)
+		right = std::max(right + 4, fTextRect.right + 1);
+	rgb_color highlight = kit::ControlLook::SelectionColor();
+	SetHighColor(highlight);
+	FillRect(BRect(std::floor(left), top, std::ceil(right) - 1, top + LineHeight() - 1));
+	SetHighColor(fTextColor);
+	SetLowColor(highlight);
+	DrawSegment(from, to, left, baseline);
 }

@@ -133,6 +133,7 @@ kit::DisplayWindowSpec BWindow::MakeSpec() const
 	spec.floating = fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL
 		|| fFeel == B_FLOATING_ALL_WINDOW_FEEL;
 	spec.resizable = (fFlags & B_NOT_RESIZABLE) == 0;
+	spec.popUp = fPopUp;
 	spec.sizeLimits = fSizeLimits;
 	// Drags find the window by this address, also from other processes.
 	kit::Address address = kit::LooperPrivate::AddressOf(this);
@@ -448,6 +449,11 @@ namespace kit {
 void WindowPrivate::SetFocus(BWindow& window, BView* view)
 {
 	window.fFocus = view;
+}
+
+LoopSources& WindowPrivate::Sources(BWindow& window)
+{
+	return window.Sources();
 }
 
 void WindowPrivate::PointerState(BWindow& window, BPoint* screen, uint32* buttons)

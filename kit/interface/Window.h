@@ -154,6 +154,9 @@ public:
 
 protected:
 	void LastUnlocking() override;
+	// A menu's window: shown without the window manager (no frame, no focus stealing) and
+	// given the keyboard while it is up. Set before the first Show.
+	void SetPopUp(bool popUp) { fPopUp = popUp; }
 
 private:
 	friend class kit::WindowPrivate;
@@ -191,6 +194,7 @@ private:
 	window_look fLook = B_TITLED_WINDOW_LOOK;
 	window_feel fFeel = B_NORMAL_WINDOW_FEEL;
 	uint32 fFlags = 0;
+	bool fPopUp = false;
 	uint32 fWorkspaces = B_CURRENT_WORKSPACE;
 	BRect fFrame;
 	BRect fSizeLimits{0, 0, 16384, 16384};   // min width, min height, max width, max height
@@ -242,5 +246,7 @@ public:
 	static std::vector<BWindow*> AllWindows();
 	// Messengers to them, made while none of them can be deleted.
 	static std::vector<BMessenger> WindowMessengers();
+	// The window thread's timers, for kit views that act while a button is held.
+	static LoopSources& Sources(BWindow& window);
 };
 }  // namespace kit

@@ -103,7 +103,8 @@ void BWindow::Present()
 void BWindow::LastUnlocking()
 {
 	PostUpdate();
-	Present();
+	if (!MoreQueued())
+		Present();
 }
 
 void BWindow::Flush() const
@@ -111,13 +112,19 @@ void BWindow::Flush() const
 	BWindow* self = const_cast<BWindow*>(this);
 	if (!self->Lock())
 		return;
-	self->Present();
+	// Within a batch of queued messages the last one presents what all of them drew.
+	if (!self->MoreQueued())
+		self->Present();
 	self->Unlock();
 }
 
 void BWindow::Sync() const
 {
-	Flush();
+	BWindow* self = const_cast<BWindow*>(this);
+	if (!self->Lock())
+		return;
+	self->Present();
+	self->Unlock();
 	if (fDisplay != nullptr)
 		fDisplay->Sync();
 }

@@ -2,10 +2,19 @@
 // place. The mapping of Linux counters onto the record: busy time is user + nice + system +
 // irq + softirq + steal; used memory is MemTotal - MemAvailable; ports are open file handles;
 // teams are processes.
+//
+// What a cycle costs is mostly system calls, so it makes few: each file is read with one
+// call (a short read is its end: these files are made whole at the read, so no empty read
+// follows), /proc/sys files are asked for a few bytes (the kernel zeroes a buffer as large as
+// the request), the limits are re-read every few seconds only, and the processes are counted
+// from the link count of /proc (see CountProcesses) instead of by listing it.
 #include "kit/kernel/SystemCounters.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -23,6 +32,17 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 constexpr int64 kPageSize = 4096;
+// What a /proc/sys file is asked for first: its few numbers fit many times over.
+constexpr size_t kSysctlRequest = 256;
+// A line of sysvipc/sem, and a /proc entry of getdents64, are far shorter: a read that
+// leaves this much room unfilled reached the end.
+constexpr size_t kRecordBound = 1024;
+// The limits (threads-max, pid_max, the System V semaphore limits) change only when the
+// administrator sets them, and the process count from the link count is checked against a
+// listing now and then: both every this often.
+constexpr bigtime_t kRefreshPeriod = 10000000;
+// The inode of the first pid namespace, the only one whose /proc lists every process.
+const char* const kInitPidNamespace = "pid:[4026531836]";
 
 const char* const kSourceNames[] = {
 	"stat", "meminfo", "vmstat", "sys/kernel/sem", "sysvipc/sem", "sys/fs/file-nr",
@@ -76,16 +96,27 @@ int64 ValueOfKey(const char* text, const char* key)
 	return 0;
 }
 
-int64 PreadAll(int fd, char* buffer, size_t size)
+// Reads a file that the kernel makes whole at each read (one record: a short read is its
+// end), asking for `first` bytes, then for the rest of `size` only when those came full.
+int64 PreadAll(int fd, char* buffer, size_t size, size_t first = SIZE_MAX)
 {
 	size_t total = 0;
+	size_t request = std::min(first, size);
 	while (total < size) {
-		ssize_t got = pread(fd, buffer + total, size - total, off_t(total));
+		ssize_t got = pread(fd, buffer + total, request, off_t(total));
 		if (got <= 0)
 			break;
 		total += size_t(got);
+		if (size_t(got) < request)
+			break;
+		request = size - total;
 	}
 	return int64(total);
+}
+
+bool IsSysctl(const char* name)
+{
+	return strncmp(name, "sys/", 4) == 0;
 }
 
 bool IsAllDigits(const char* name)
@@ -141,6 +172,7 @@ SystemCounters::SystemCounters(const char* procRoot, const char* possibleCpus)
 	fCpuCount = std::max<int32>(count, 1);
 
 	fStatic.boot_time = real_time_clock_usecs() - system_time();
+	fCountFromLinks = MayCountFromLinks(procRoot);
 	utsname names{};
 	if (uname(&names) == 0) {
 		snprintf(fStatic.kernel_name, sizeof(fStatic.kernel_name), "%s %s", names.sysname,
@@ -151,8 +183,10 @@ SystemCounters::SystemCounters(const char* procRoot, const char* possibleCpus)
 size_t SystemCounters::ReadWhole(Source source)
 {
 	int64 got = 0;
-	if (fFiles[source])
-		got = PreadAll(fFiles[source].Get(), fBuffer.get(), fBufferSize - 1);
+	if (fFiles[source]) {
+		got = PreadAll(fFiles[source].Get(), fBuffer.get(), fBufferSize - 1,
+			IsSysctl(kSourceNames[source]) ? kSysctlRequest : SIZE_MAX);
+	}
 	fBuffer[size_t(got)] = '\0';
 	return size_t(got);
 }
@@ -176,21 +210,24 @@ status_t SystemCounters::Read(system_info* info, bigtime_t* activeTimes, int32 c
 	ReadCpus(info, activeTimes, count);
 	ReadMemory(info);
 
-	ReadWhole(kSem);
-	const char* p = fBuffer.get();
-	ParseNumber(p);   // SEMMSL; the next one is the system-wide limit
-	info->max_sems = ClipInt32(ParseNumber(p));
+	bigtime_t now = system_time();
+	bool refresh = !fRefreshed || now - fRefreshTime >= kRefreshPeriod;
+	if (refresh) {
+		ReadLimits();
+		fRefreshed = true;
+		fRefreshTime = now;
+	}
+	info->max_sems = fMaxSems;
+	info->max_threads = fMaxThreads;
+	info->max_teams = fMaxTeams;
 	info->used_sems = SumSemaphores();
 
 	ReadWhole(kFileNr);
-	p = fBuffer.get();
+	const char* p = fBuffer.get();
 	info->used_ports = ClipInt32(ParseNumber(p));
 	ParseNumber(p);   // unused handles
 	info->max_ports = ClipInt32(ParseNumber(p));
 
-	ReadWhole(kThreadsMax);
-	p = fBuffer.get();
-	info->max_threads = ClipInt32(ParseNumber(p));
 	ReadWhole(kLoadavg);
 	const char* slash = strchr(fBuffer.get(), '/');
 	if (slash != nullptr) {
@@ -198,11 +235,22 @@ status_t SystemCounters::Read(system_info* info, bigtime_t* activeTimes, int32 c
 		info->used_threads = ClipInt32(ParseNumber(p));
 	}
 
+	info->used_teams = CountProcesses(refresh);
+	return B_OK;
+}
+
+void SystemCounters::ReadLimits()
+{
+	ReadWhole(kSem);
+	const char* p = fBuffer.get();
+	ParseNumber(p);   // SEMMSL; the next one is the system-wide limit
+	fMaxSems = ClipInt32(ParseNumber(p));
+	ReadWhole(kThreadsMax);
+	p = fBuffer.get();
+	fMaxThreads = ClipInt32(ParseNumber(p));
 	ReadWhole(kPidMax);
 	p = fBuffer.get();
-	info->max_teams = ClipInt32(ParseNumber(p));
-	info->used_teams = CountProcesses();
-	return B_OK;
+	fMaxTeams = ClipInt32(ParseNumber(p));
 }
 
 void SystemCounters::ReadCpus(system_info* info, bigtime_t* activeTimes, int32 count)
@@ -254,7 +302,8 @@ int32 SystemCounters::SumSemaphores()
 	size_t kept = 0;
 	char* buffer = fBuffer.get();
 	for (;;) {
-		ssize_t got = pread(fFiles[kSemSets].Get(), buffer + kept, fBufferSize - 1 - kept, offset);
+		size_t request = fBufferSize - 1 - kept;
+		ssize_t got = pread(fFiles[kSemSets].Get(), buffer + kept, request, offset);
 		if (got <= 0)
 			break;
 		offset += got;
@@ -274,11 +323,98 @@ int32 SystemCounters::SumSemaphores()
 		if (kept == fBufferSize - 1)
 			kept = 0;   // a line longer than the buffer: drop it
 		memmove(buffer, line, kept);
+		// The kernel stops a read short only where the next line does not fit.
+		if (size_t(got) + kRecordBound < request)
+			break;
 	}
 	return ClipInt32(total);
 }
 
-int32 SystemCounters::CountProcesses()
+// Linux gives /proc a link count of its own subfolders plus every process there is
+// (nr_processes()), so one fstat counts them where a listing walks them all. That holds for
+// the /proc of the first pid namespace mounted without hidepid or subset (else a listing sees
+// fewer); the own-folder part is learnt from a listing between two equal link counts, and
+// learnt again at every refresh, so a module that adds a folder of /proc is followed.
+bool SystemCounters::MayCountFromLinks(const char* procRoot) const
+{
+	int fd = fFiles[kProcFolder].Get();
+	struct statfs fs{};
+	if (fd < 0 || fstatfs(fd, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC)
+		return false;
+	char link[64] = {};
+	ssize_t length = readlinkat(fd, "self/ns/pid", link, sizeof(link) - 1);
+	if (length <= 0 || strcmp(link, kInitPidNamespace) != 0)
+		return false;
+	// The mount's options, from the line of mountinfo whose mount point is procRoot.
+	char path[PATH_MAX];
+	snprintf(path, sizeof(path), "%s/self/mountinfo", procRoot);
+	FileDescriptor mountinfo(open(path, O_RDONLY | O_CLOEXEC));
+	if (!mountinfo)
+		return false;
+	// Mount points as mountinfo writes them: no trailing slash, spaces escaped.
+	std::string point = procRoot;
+	while (point.size() > 1 && point.back() == '/')
+		point.pop_back();
+	std::string text;
+	for (;;) {
+		ssize_t got = read(mountinfo.Get(), fBuffer.get(), fBufferSize);
+		if (got <= 0)
+			break;
+		text.append(fBuffer.get(), size_t(got));
+	}
+	for (size_t at = 0; at < text.size();) {
+		size_t end = text.find('\n', at);
+		if (end == std::string::npos)
+			end = text.size();
+		std::string line = text.substr(at, end - at);
+		at = end + 1;
+		// id parent major:minor root mount-point options ... - type source super-options
+		size_t field = 0, start = 0;
+		std::string mountPoint;
+		for (size_t i = 0; i <= line.size() && field < 5; i++) {
+			if (i == line.size() || line[i] == ' ') {
+				if (field == 4)
+					mountPoint = line.substr(start, i - start);
+				field++;
+				start = i + 1;
+			}
+		}
+		size_t dash = line.find(" - proc ");
+		if (mountPoint != point || dash == std::string::npos)
+			continue;
+		std::string options = "," + line.substr(line.rfind(' ') + 1) + ",";
+		bool hides = options.find(",subset=") != std::string::npos
+			|| (options.find(",hidepid=") != std::string::npos
+				&& options.find(",hidepid=0,") == std::string::npos
+				&& options.find(",hidepid=off,") == std::string::npos);
+		return !hides;
+	}
+	return false;
+}
+
+int64 SystemCounters::ProcLinks() const
+{
+	struct stat status{};
+	if (fstat(fFiles[kProcFolder].Get(), &status) != 0)
+		return -1;
+	return int64(status.st_nlink);
+}
+
+int32 SystemCounters::CountProcesses(bool refresh)
+{
+	if (fCountFromLinks && !refresh && fLinkBase >= 0) {
+		int64 links = ProcLinks();
+		if (links >= fLinkBase)
+			return ClipInt32(links - fLinkBase);
+	}
+	int64 before = fCountFromLinks ? ProcLinks() : -1;
+	int32 listed = ListProcesses();
+	if (fCountFromLinks && before >= listed && ProcLinks() == before)
+		fLinkBase = before - listed;
+	return listed;
+}
+
+int32 SystemCounters::ListProcesses()
 {
 	int fd = fFiles[kProcFolder].Get();
 	if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0)
@@ -294,6 +430,9 @@ int32 SystemCounters::CountProcesses()
 				count++;
 			at += entry->d_reclen;
 		}
+		// The kernel stops a listing short only where the next entry does not fit.
+		if (size_t(got) + kRecordBound < fBufferSize)
+			break;
 	}
 	return count;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kit/kernel/SystemInfo.h"
 #include "kit/storage/FileDescriptor.h"
@@ -40,8 +41,13 @@ private:
 	size_t ReadWhole(Source source);
 	void ReadCpus(system_info* info, bigtime_t* activeTimes, int32 count);
 	void ReadMemory(system_info* info);
+	void ReadLimits();
 	int32 SumSemaphores();
-	int32 CountProcesses();
+	// From the link count, or by listing when `refresh` asks (which also learns the base).
+	int32 CountProcesses(bool refresh);
+	int32 ListProcesses();
+	bool MayCountFromLinks(const char* procRoot) const;
+	int64 ProcLinks() const;
 	int32 HighestCpuLine();
 
 	FileDescriptor fFiles[kSourceCount];
@@ -50,6 +56,12 @@ private:
 	int32 fCpuCount = 1;
 	int64 fTicksPerSecond = 100;
 	system_info fStatic{};   // the fields that never change: boot time, kernel name
+	// The limits as last read, and when.
+	int32 fMaxSems = 0, fMaxThreads = 0, fMaxTeams = 0;
+	bool fRefreshed = false;
+	bigtime_t fRefreshTime = 0;
+	bool fCountFromLinks = false;
+	int64 fLinkBase = -1;   // /proc's link count less its processes; -1 until learnt
 };
 
 }  // namespace kit

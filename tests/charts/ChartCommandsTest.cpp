@@ -120,6 +120,12 @@ TEST_F(ChartCommandsTest, TheDistributeItemsFollowWhereTheClickLands)
 		// At the pointer, on the screen.
 		EXPECT_EQ(fDisplay->Frame(menu).LeftTop(), step.where + BPoint(50, 50));
 		EXPECT_EQ(MenuOf(only), step.menu);
+		// An item added now talks to the chart too.
+		ASSERT_TRUE(window->Lock());
+		BMenuItem* last = only->PopUpMenu()->ItemAt(only->PopUpMenu()->CountItems() - 1);
+		if (last->Submenu() == nullptr)
+			EXPECT_EQ(last->Messenger(), BMessenger(only, window)) << last->Label();
+		window->Unlock();
 		CloseMenu(menu);
 	}
 
@@ -269,14 +275,7 @@ TEST_F(ChartCommandsTest, SynchronizeOthersHandsTheColumnToTheOtherStripCharts)
 TEST_F(ChartCommandsTest, AChartAheadShiftsItsNewestColumnsLeft)
 {
 	// A chart of 200 columns drawn up to column 100, column c rising c % 20 pixels.
-	auto* shown = new ChartView();
-	shown->ResizeTo(199, 29);
-	shown->SetShowTitle(false);
-	shown->SetShowValue(false);
-	shown->SetChartColor(kFirst, 0);
-	BMessage source = Source(VPT_ALLOCATED_SEMS);
-	shown->AddValueProvider(&source, -1);
-	ShowChart(shown);
+	ShowStrip(199);
 	for (int32 c = 0; c <= 100; c++)
 		Feed(chart, c % 20);
 	ASSERT_TRUE(window->Lock());
@@ -312,14 +311,7 @@ TEST_F(ChartCommandsTest, AChartAheadShiftsItsNewestColumnsLeft)
 
 TEST_F(ChartCommandsTest, AChartBehindStretchesItsHistory)
 {
-	auto* shown = new ChartView();
-	shown->ResizeTo(199, 29);
-	shown->SetShowTitle(false);
-	shown->SetShowValue(false);
-	shown->SetChartColor(kFirst, 0);
-	BMessage source = Source(VPT_ALLOCATED_SEMS);
-	shown->AddValueProvider(&source, -1);
-	ShowChart(shown);
+	ShowStrip(199);
 	// Columns 0..49 rise 10 pixels, 50..100 rise 20.
 	for (int32 c = 0; c <= 100; c++)
 		Feed(chart, c < 50 ? 10 : 20);
@@ -341,11 +333,7 @@ TEST_F(ChartCommandsTest, AChartBehindStretchesItsHistory)
 
 TEST_F(ChartCommandsTest, ScrollPositionsThatChangeNothing)
 {
-	auto* shown = new ChartView();
-	shown->ResizeTo(99, 29);
-	BMessage source = Source(VPT_ALLOCATED_SEMS);
-	shown->AddValueProvider(&source, -1);
-	ShowChart(shown);
+	ShowStrip(99);
 	for (int32 c = 0; c <= 20; c++)
 		Feed(chart, c % 7);
 	auto image = [&] {
@@ -372,21 +360,23 @@ TEST_F(ChartCommandsTest, ScrollPositionsThatChangeNothing)
 		EXPECT_TRUE(image() == before);
 		window->Unlock();
 	}
-	// Past the image: its last column.
-	BMessage far(MSG_SET_SCROLL_POS);
-	far.AddFloat("Pos", 1e9f);
-	Deliver(chart, far);
+	auto scrollTo = [&](float at) {
+		BMessage pos(MSG_SET_SCROLL_POS);
+		pos.AddFloat("Pos", at);
+		Deliver(chart, pos);
+		float x = -1;
+		if (window->Lock()) {
+			x = chart->CurrentX();
+			window->Unlock();
+		}
+		return x;
+	};
+	// Past the image: its last column. A gauge ignores it.
+	EXPECT_EQ(scrollTo(1e9f), 99);
 	ASSERT_TRUE(window->Lock());
-	EXPECT_EQ(chart->CurrentX(), 99);
-	// A gauge ignores it.
 	chart->SetMode(ChartView::MODE_GAUGE);
 	window->Unlock();
-	BMessage back(MSG_SET_SCROLL_POS);
-	back.AddFloat("Pos", 5);
-	Deliver(chart, back);
-	ASSERT_TRUE(window->Lock());
-	EXPECT_NE(chart->CurrentX(), 5);
-	window->Unlock();
+	EXPECT_EQ(scrollTo(5), 99);
 }
 
 TEST_F(ChartCommandsTest, PositionsGoToTheOtherChartsClampedAndAlsoWhenHidden)

@@ -100,6 +100,51 @@ TEST_F(ChartPointerTest, ADraggedTitleMovesAndLeavesNothingWhereItWas)
 	EXPECT_EQ(GreyPixels(BRect(0, 0, 199, 59)), GreyPixels(after));
 }
 
+TEST_F(ChartPointerTest, ADraggedValueLeavesNoTraceWhereItCrossedTheTitle)
+{
+	constexpr rgb_color kValueRed = {240, 60, 60, 255};
+	ShowPlain();
+	Feed(chart, 3);
+	ASSERT_TRUE(window->Lock());
+	chart->SetValueColor(kValueRed);
+	chart->SetTitle("Load average", 0);
+	// The value's left-top corner lies over the title's right end.
+	BMessage place;
+	place.AddPoint("TitleCoord", BPoint(20, 20));
+	place.AddPoint("ValueCoord", BPoint(std::floor(20 + chart->TitleFont().StringWidth("Load average")) - 10, 35));
+	chart->LoadPrefsFrom(&place);
+	chart->Draw();
+	const BRect title = chart->TitleRect();
+	const BRect before = chart->ValueRect();
+	window->Unlock();
+	ASSERT_TRUE(title.Intersects(before));
+	ASSERT_GT(before.right, title.right);
+	Settle(window);
+	auto reds = [&](BRect rect) {
+		int32 count = 0;
+		for (int32 y = std::max(0, int32(rect.top)); y <= int32(rect.bottom); y++) {
+			for (int32 x = std::max(0, int32(rect.left)); x <= int32(rect.right); x++)
+				count += SameRgb(At(id, x, y), kValueRed);
+		}
+		return count;
+	};
+	ASSERT_GT(reds(before), 0);
+
+	// Pressed where only the value lies, dropped low on the left.
+	Press(BPoint(std::floor(before.right) - 2, std::floor((before.top + before.bottom) / 2)));
+	ASSERT_TRUE(WaitUntil([] { return Runs("MouseTracker"); }));
+	fDisplay->InjectMouseMoved(id, BPoint(5, 54));
+	ASSERT_TRUE(WaitUntil([&] { return Locked([&] { return chart->ValuePos(); }) == BPoint(5, 54); }));
+	fDisplay->InjectMouseUp(id, BPoint(5, 54));
+	ASSERT_TRUE(WaitUntil([] { return !Runs("MouseTracker"); }));
+	Settle(window);
+	const BRect after = Locked([&] { return chart->ValueRect(); });
+	ASSERT_FALSE(after.Intersects(before));
+	EXPECT_GT(reds(after), 0);
+	EXPECT_EQ(reds(BRect(0, 0, 199, 59)), reds(after)) << "the value left a trace";
+	EXPECT_GT(GreyPixels(title), 0) << "the title was not brought back";
+}
+
 TEST_F(ChartPointerTest, DragsStayInsideTheChart)
 {
 	ShowPlain();

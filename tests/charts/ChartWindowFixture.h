@@ -128,6 +128,19 @@ protected:
 		ShowInWindow(chart);
 	}
 
+	// A strip chart of bounds (0, 0, right, 29) without texts, its source in kFirst.
+	void ShowStrip(float right)
+	{
+		auto* shown = new ChartView();
+		shown->ResizeTo(right, 29);
+		shown->SetShowTitle(false);
+		shown->SetShowValue(false);
+		shown->SetChartColor(kFirst, 0);
+		BMessage source = Source(VPT_ALLOCATED_SEMS);
+		shown->AddValueProvider(&source, -1);
+		ShowChart(shown);
+	}
+
 	void ShowInWindow(BView* view)
 	{
 		BRect frame = view->Frame().OffsetToCopy(50, 50);

@@ -48,17 +48,38 @@ protected:
 	Sysinfo sysinfo{10, Sysinfo::Cycles::kManual};
 };
 
-// The sampler threads of this process as the kernel lists them, ended ones excluded.
-int SamplerThreads()
+// Calls `visit` with the /proc folder of each sampler thread of this process (ended ones
+// are not listed).
+template<typename Visit>
+void ForEachSamplerThread(Visit visit)
 {
-	int count = 0;
 	std::error_code error;
 	for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
 		std::ifstream comm(task.path() / "comm");
 		std::string name;
 		if (std::getline(comm, name) && name == "Sysinfo sampler")
-			count++;
+			visit(task.path());
 	}
+}
+
+int SamplerThreads()
+{
+	int count = 0;
+	ForEachSamplerThread([&](const std::filesystem::path&) { count++; });
+	return count;
+}
+
+// How often the sampler threads have gone to sleep: their voluntary context switches.
+long SamplerWakeups()
+{
+	long count = 0;
+	ForEachSamplerThread([&](const std::filesystem::path& task) {
+		std::ifstream status(task / "status");
+		for (std::string line; std::getline(status, line);) {
+			if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+				count += std::stol(line.substr(24));
+		}
+	});
 	return count;
 }
 
@@ -313,6 +334,38 @@ TEST(SysinfoTest, ANewPeriodTakesEffectAndTheReplacedThreadsEndAtOnce)
 		sysinfo.SetSamplingDelay(Sysinfo::kMinSamplingDelay);
 		EXPECT_TRUE(recorder.WaitFor(before + 5)) << "the short period never took effect";
 		EXPECT_EQ(SamplerThreads(), 1);
+	}
+	looper->Lock();
+	looper->Quit();
+	EXPECT_TRUE(WaitUntil([] { return SamplerThreads() == 0; }));
+}
+
+TEST(SysinfoTest, TheThreadSleepsWhileNobodySubscribesAndTheFirstSubscriberWakesIt)
+{
+	test::UserSettings settings;
+	Recorder recorder;
+	auto* looper = new RecordingLooper(recorder);
+	looper->Run();
+	{
+		Sysinfo sysinfo(10);
+		sysinfo.SetSamplingDelay(Sysinfo::kMinSamplingDelay);
+		ASSERT_TRUE(WaitUntil([] { return SamplerThreads() == 1; }));
+		snooze(50000);   // its first call, which finds nobody
+		long asleep = SamplerWakeups();
+		snooze(300000);   // thirty periods
+		EXPECT_LE(SamplerWakeups() - asleep, 1) << "woken while nobody subscribes";
+
+		sysinfo.AddMessenger(BMessenger(looper));
+		EXPECT_TRUE(recorder.WaitFor(3)) << "the subscriber woke no sampling";
+		EXPECT_GT(SamplerWakeups() - asleep, 2);
+
+		ASSERT_EQ(sysinfo.RemoveMessenger(BMessenger(looper)), B_OK);
+		snooze(50000);
+		asleep = SamplerWakeups();
+		size_t delivered = recorder.Deliveries().size();
+		snooze(300000);
+		EXPECT_LE(SamplerWakeups() - asleep, 1) << "woken after the last subscriber left";
+		EXPECT_EQ(recorder.Deliveries().size(), delivered);
 	}
 	looper->Lock();
 	looper->Quit();

@@ -84,6 +84,31 @@ TEST(ThreadWrappersTest, DieNeverWaitsAndNoCallFollowsIt)
 	EXPECT_EQ(log.calls, 1);
 }
 
+TEST(ThreadWrappersTest, APausedThreadSleepsUntilResumedOrDead)
+{
+	Log log;
+	log.hold = true;
+	auto* thread = OwnedPeriodicThread::Launch(std::make_unique<Counting>(log), 1000, "paused", 10);
+	ASSERT_TRUE(log.entered.Wait());
+	auto control = thread->Control();
+	control->Pause();   // during the first call, as the sampler pauses itself
+	log.hold = false;
+	log.proceed.Open();
+	snooze(30000);   // thirty periods
+	EXPECT_EQ(log.calls, 1) << "no call while paused";
+
+	control->Resume();
+	ASSERT_TRUE(WaitUntil([&] { return log.calls > 5; })) << "resumed, it runs its period again";
+	control->Pause();
+	ASSERT_TRUE(WaitUntil([&] {
+		int calls = log.calls;
+		snooze(5000);
+		return log.calls == calls;
+	}));
+	thread->Die();
+	EXPECT_TRUE(WaitUntil([&] { return control->HasEnded(); })) << "dying ends a paused sleep";
+}
+
 TEST(ThreadWrappersTest, FireAndForgetRunsOnceAndReleasesItsFunction)
 {
 	Log log;

@@ -47,16 +47,34 @@ void HeadlessDisplay::SetMonitorFrames(std::vector<BRect> frames)
 	fMonitors = std::move(frames);
 }
 
-rgb_color HeadlessDisplay::DesktopColor() const
+rgb_color HeadlessDisplay::DesktopColorAt(BPoint) const
 {
 	std::lock_guard<std::mutex> guard(fMutex);
-	return fDesktop;
+	return fTestDesktop.value_or(fDesktop);
 }
 
 void HeadlessDisplay::SetDesktopColor(rgb_color color)
 {
 	std::lock_guard<std::mutex> guard(fMutex);
+	fTestDesktop = color;
+}
+
+void HeadlessDisplay::RestoreDesktopColor()
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	fTestDesktop.reset();
+}
+
+void HeadlessDisplay::SetUserDesktopColor(rgb_color color)
+{
+	std::lock_guard<std::mutex> guard(fMutex);
 	fDesktop = color;
+}
+
+bool HeadlessDisplay::ShowsTestDesktopColor() const
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	return fTestDesktop.has_value();
 }
 
 const HeadlessDisplay::Window* HeadlessDisplay::Find(DisplayWindowId id) const

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,14 @@ public:
 	// Test side: a layout of monitors inside the screen, the primary first (as a window
 	// manager would see them). Empty: one monitor, the whole screen.
 	void SetMonitorFrames(std::vector<BRect> frames);
-	rgb_color DesktopColor() const override;
+	// The desktop's own colour (SetUserDesktopColor), or the test colour while one is set.
+	rgb_color DesktopColorAt(BPoint screenWhere) const override;
 	void SetDesktopColor(rgb_color color) override;
+	void RestoreDesktopColor() override;
+	// Test side: the colour the user's desktop has (what a desktop program set), and whether
+	// a test colour covers it now.
+	void SetUserDesktopColor(rgb_color color);
+	bool ShowsTestDesktopColor() const;
 
 	status_t CreateWindow(const DisplayWindowSpec& spec, DisplayListener* listener,
 		DisplayWindowId* id) override;
@@ -141,6 +148,7 @@ private:
 	DisplayWindowId fNextId = 1;                  // guarded by fMutex
 	DisplayWindowId fActive = kNoDisplayWindow;   // guarded by fMutex
 	rgb_color fDesktop = make_color(51, 102, 152);  // guarded by fMutex
+	std::optional<rgb_color> fTestDesktop;        // guarded by fMutex
 	std::vector<BRect> fMonitors;                 // guarded by fMutex
 	BPoint fMouse;                                // screen; guarded by fMutex
 	uint32 fButtons = 0;                          // guarded by fMutex

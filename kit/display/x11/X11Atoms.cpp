@@ -29,7 +29,9 @@ void X11Atoms::Intern(::Display* display)
 		{"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
 		{"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
 		{"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+		{"_NET_WM_WINDOW_TYPE_POPUP_MENU", &X11Atoms::netWmWindowTypePopupMenu},
 		{"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+		{"_XROOTPMAP_ID", &X11Atoms::xrootpmapId},
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
 	constexpr int count = int(std::size(kEntries));

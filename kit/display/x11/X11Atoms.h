@@ -24,7 +24,9 @@ struct X11Atoms {
 	Atom netWmWindowType = None;
 	Atom netWmWindowTypeNormal = None;
 	Atom netWmWindowTypeDialog = None;
+	Atom netWmWindowTypePopupMenu = None;
 	Atom motifWmHints = None;
+	Atom xrootpmapId = None;      // the desktop's background pixmap, as desktops publish it
 	Atom kitWindowOwner = None;   // X11WindowOwner.h
 
 	// Interns every atom above on `display`.

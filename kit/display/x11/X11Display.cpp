@@ -83,39 +83,6 @@ std::vector<BRect> X11Display::MonitorFrames()
 	return frames;
 }
 
-rgb_color X11Display::DesktopColor() const
-{
-	std::lock_guard<std::mutex> lock(fLock);
-	return fDesktopColor;
-}
-
-void X11Display::SetDesktopColor(rgb_color color)
-{
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		if (fDesktopColor == color)
-			return;
-		fDesktopColor = color;
-	}
-	Post([this, color] {
-		::Display* display = fConnection->Get();
-		Window root = DefaultRootWindow(display);
-		// The default visual is TrueColor on every server we meet; the masks place each byte.
-		Visual* visual = DefaultVisual(display, DefaultScreen(display));
-		auto place = [](uint8 value, unsigned long mask) {
-			int shift = mask ? __builtin_ctzl(mask) : 0;
-			int bits = __builtin_popcountl(mask);
-			unsigned long scaled = bits >= 8 ? static_cast<unsigned long>(value) << (bits - 8)
-				: value >> (8 - bits);
-			return (scaled << shift) & mask;
-		};
-		unsigned long pixel = place(color.red, visual->red_mask)
-			| place(color.green, visual->green_mask) | place(color.blue, visual->blue_mask);
-		XSetWindowBackground(display, root, pixel);
-		XClearWindow(display, root);
-	});
-}
-
 status_t X11Display::CreateWindow(const DisplayWindowSpec& spec, DisplayListener* listener,
 	DisplayWindowId* id)
 {
@@ -151,6 +118,8 @@ void X11Display::DestroyWindow(DisplayWindowId id)
 		auto found = fWindows.find(id);
 		if (found == fWindows.end())
 			return;
+		if (found->second->IsPopUp())
+			PopUpShown(*found->second, false);
 		fByXid.erase(found->second->Xid());
 		fWindows.erase(found);
 	});
@@ -176,12 +145,48 @@ void X11Display::SetSizeLimits(DisplayWindowId id, BRect limits)
 
 void X11Display::Show(DisplayWindowId id)
 {
-	PostToWindow(id, [](X11Window& window) { window.Show(); });
+	PostToWindow(id, [this](X11Window& window) {
+		window.Show();
+		if (window.IsPopUp())
+			PopUpShown(window, true);
+	});
 }
 
 void X11Display::Hide(DisplayWindowId id)
 {
-	PostToWindow(id, [](X11Window& window) { window.Hide(); });
+	PostToWindow(id, [this](X11Window& window) {
+		window.Hide();
+		if (window.IsPopUp())
+			PopUpShown(window, false);
+	});
+}
+
+void X11Display::PopUpShown(X11Window& window, bool shown)
+{
+	std::erase(fPopUps, window.Xid());
+	if (shown)
+		fPopUps.push_back(window.Xid());
+	if (Connected())
+		GrabKeyboardForPopUps();
+}
+
+// The focus stays with the window that opened the menu (no window manager hands it to an
+// override-redirect window), so an open menu takes the keyboard as menus do: the newest menu
+// hears every key until it closes, then the one below it again.
+void X11Display::GrabKeyboardForPopUps()
+{
+	::Display* display = fConnection->Get();
+	if (fPopUps.empty()) {
+		if (fKeyboardGrabbed)
+			XUngrabKeyboard(display, CurrentTime);
+		fKeyboardGrabbed = false;
+		return;
+	}
+	// An override-redirect window is viewable as soon as the server has mapped it, which it
+	// has by now: requests are handled in order.
+	int result = XGrabKeyboard(display, fPopUps.back(), False, GrabModeAsync, GrabModeAsync,
+		CurrentTime);
+	fKeyboardGrabbed = result == GrabSuccess;
 }
 
 void X11Display::Minimize(DisplayWindowId id, bool minimize)

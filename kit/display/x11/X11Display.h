@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -48,8 +49,11 @@ public:
 	BRect ScreenFrame() const override;
 	// Asks the server each time (RandR 1.5 monitors): outputs come and go while Kez runs.
 	std::vector<BRect> MonitorFrames() override;
-	rgb_color DesktopColor() const override;
+	// Read from the server once per point and remembered until the desktop publishes another
+	// background (charts ask at every sample).
+	rgb_color DesktopColorAt(BPoint screenWhere) const override;
 	void SetDesktopColor(rgb_color color) override;
+	void RestoreDesktopColor() override;
 
 	status_t CreateWindow(const DisplayWindowSpec& spec, DisplayListener* listener,
 		DisplayWindowId* id) override;
@@ -126,6 +130,17 @@ private:
 	void OnProperty(XEvent& event);
 	void OnClientMessage(XEvent& event);
 	void OnMapping(XEvent& event);
+	void OnRootProperty(XPropertyEvent& event);
+
+	// X11Desktop.cpp: the desktop's background, on the display thread.
+	Pixmap DesktopPixmap();
+	rgb_color ReadDesktopColor(int x, int y);
+	unsigned long PixelOf(rgb_color color) const;
+	rgb_color ColorOf(unsigned long pixel) const;
+
+	// X11Display.cpp: open menus take the keyboard, the newest one first.
+	void PopUpShown(X11Window& window, bool shown);
+	void GrabKeyboardForPopUps();
 
 	// X11Drag.cpp: the running drag takes the pointer (true: the event is used up).
 	bool DragMotion(XEvent& event);
@@ -156,7 +171,9 @@ private:
 	std::set<DisplayWindowId> fDirty;                     // guarded by fLock
 	DisplayWindowId fNextId = 1;                          // guarded by fLock
 	BRect fScreenFrame;                                   // guarded by fLock
-	rgb_color fDesktopColor{51, 102, 152, 255};           // guarded by fLock
+	std::optional<rgb_color> fTestDesktop;                // guarded by fLock
+	// Desktop colours read, by screen point; cleared when _XROOTPMAP_ID changes.
+	mutable std::map<std::pair<int, int>, rgb_color> fDesktopColors;   // guarded by fLock
 	bool fStopping = false;                               // guarded by fLock
 	DisplayTraffic fTraffic;                              // guarded by fLock
 
@@ -168,6 +185,8 @@ private:
 	bool fLostHandled = false;
 	std::map<DisplayWindowId, std::unique_ptr<X11Window>> fWindows;
 	std::unordered_map<Window, X11Window*> fByXid;         // links into fWindows
+	std::vector<Window> fPopUps;                           // shown menus, oldest first
+	bool fKeyboardGrabbed = false;
 	// Last, so it goes first: ending a drag tells its listener while the rest still stands.
 	std::unique_ptr<X11Drag> fDrag;
 };

@@ -23,7 +23,8 @@ void X11Display::Start()
 	int screen = DefaultScreen(display);
 	fScreenFrame = BRect(0, 0, DisplayWidth(display, screen) - 1,
 		DisplayHeight(display, screen) - 1);
-	XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
+	// The root's properties: a desktop publishing a new background (_XROOTPMAP_ID).
+	XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask | PropertyChangeMask);
 	fGC = XCreateGC(display, DefaultRootWindow(display), 0, nullptr);
 
 	int major = 0, minor = 0;

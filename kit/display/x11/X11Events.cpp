@@ -216,6 +216,10 @@ void X11Display::OnConfigure(XEvent& xevent)
 void X11Display::OnProperty(XEvent& xevent)
 {
 	XPropertyEvent& property = xevent.xproperty;
+	if (property.window == DefaultRootWindow(fConnection->Get())) {
+		OnRootProperty(property);
+		return;
+	}
 	X11Window* window = WindowOf(property.window);
 	if (window == nullptr || property.atom != fAtoms.wmState)
 		return;

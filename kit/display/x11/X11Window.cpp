@@ -60,7 +60,8 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	fListener(listener),
 	fFrame(spec.frame),
 	fSizeLimits(spec.sizeLimits),
-	fResizable(spec.resizable)
+	fResizable(spec.resizable),
+	fPopUp(spec.popUp)
 {
 	::Display* display = connection.Get();
 	XSetWindowAttributes attributes{};
@@ -69,10 +70,15 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	attributes.background_pixmap = None;
 	attributes.bit_gravity = NorthWestGravity;
 	attributes.event_mask = kEventMask;
+	// A menu is the program's alone: no window manager frames it, moves it or gives it focus,
+	// and it opens where it was placed at once (menus live for a moment, as tooltips do).
+	attributes.override_redirect = spec.popUp ? True : False;
+	attributes.save_under = spec.popUp ? True : False;
 	fXid = XCreateWindow(display, DefaultRootWindow(display), Coordinate(spec.frame.left),
 		Coordinate(spec.frame.top), PixelCount(spec.frame.Width()),
 		PixelCount(spec.frame.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-		CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
+		CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect | CWSaveUnder,
+		&attributes);
 
 	SetClassAndProtocols();
 	SetNormalHints();
@@ -155,6 +161,9 @@ void X11Window::SetWindowType(const DisplayWindowSpec& spec)
 {
 	::Display* display = fConnection.Get();
 	Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
+	// Compositors and screen readers tell menus by their type, even unmanaged.
+	if (spec.popUp)
+		type = fAtoms.netWmWindowTypePopupMenu;
 	XChangeProperty(display, fXid, fAtoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&type), 1);
 	// Before the first map the window manager reads the initial state from this property.
@@ -218,6 +227,10 @@ void X11Window::Show()
 void X11Window::Hide()
 {
 	::Display* display = fConnection.Get();
+	if (fPopUp) {
+		XUnmapWindow(display, fXid);   // no window manager to tell
+		return;
+	}
 	// Withdrawing (not just unmapping) tells the window manager the window is gone for now.
 	XWithdrawWindow(display, fXid, DefaultScreen(display));
 }

@@ -34,6 +34,7 @@ public:
 	Window Xid() const { return fXid; }
 	DisplayListener* Listener() const { return fListener; }
 	XIC InputContext() const { return fInputContext; }
+	bool IsPopUp() const { return fPopUp; }
 
 	void SetTitle(const std::string& title);
 	void SetFrame(BRect frame);
@@ -74,6 +75,7 @@ private:
 	BRect fFrame;
 	BRect fSizeLimits;
 	bool fResizable;
+	bool fPopUp;
 	bool fMinimized = false;
 };
 

@@ -120,6 +120,56 @@ TEST_F(MenuBarTest, CtrlShortcutsInvokeEnabledItemsOnly)
 	EXPECT_EQ(LastWhat(), uint32('untg'));
 }
 
+// The bar's menus with the keys: Down walks "File" (over the separator and disabled Quit),
+// Right on an item without a submenu goes to the next title with a menu ("View", past
+// "Edit", which has none) and opens it on its first item, again round to "File"; Left back;
+// Return chooses.
+TEST_F(MenuBarTest, KeysWalkTheBarsMenusAndChoose)
+{
+	BuildWindow();
+	ASSERT_TRUE(fWindow->Lock());
+	auto* view = new BMenu("View");
+	view->AddItem(new BMenuItem("Zoom", new BMessage('zoom')));
+	fBar->AddItem(view);
+	fWindow->Unlock();
+	Click(fId, Centre(fBar->ItemAt(0)));
+	DisplayWindowId menu = WaitForMenus(1);
+	ASSERT_NE(menu, kNoDisplayWindow);
+	// Each key goes to the newest menu, as the keyboard grab of an open menu sends it.
+	auto press = [&](char key) {
+		const char bytes[] = {key, 0};
+		std::vector<DisplayWindowId> menus = MenuWindows();
+		ASSERT_FALSE(menus.empty());
+		fDisplay->InjectKey(menus.back(), bytes);
+	};
+	auto shows = [&](BMenuItem* title, BMenuItem* item) {
+		return WaitUntil([&] {
+			std::vector<DisplayWindowId> menus = MenuWindows();
+			return title->IsSelected() && item->IsSelected() && menus.size() == 1
+				&& fDisplay->Spec(menus[0]).popUp;
+		});
+	};
+	press(char(B_DOWN_ARROW));
+	press(char(B_DOWN_ARROW));
+	EXPECT_TRUE(shows(fBar->ItemAt(0), fFile->ItemAt(2)));
+	press(char(B_DOWN_ARROW));
+	EXPECT_TRUE(shows(fBar->ItemAt(0), fFile->ItemAt(0)));
+	press(char(B_RIGHT_ARROW));
+	EXPECT_TRUE(shows(fBar->ItemAt(2), view->ItemAt(0)));
+	press(char(B_RIGHT_ARROW));
+	EXPECT_TRUE(shows(fBar->ItemAt(0), fFile->ItemAt(0)));
+	press(char(B_LEFT_ARROW));
+	EXPECT_TRUE(shows(fBar->ItemAt(2), view->ItemAt(0)));
+	press(char(B_LEFT_ARROW));
+	EXPECT_TRUE(shows(fBar->ItemAt(0), fFile->ItemAt(0)));
+	press(char(B_DOWN_ARROW));
+	press(char(B_RETURN));
+	ASSERT_TRUE(fLog->WaitFor(1));
+	EXPECT_EQ(LastWhat(), uint32('abou'));
+	EXPECT_EQ(WaitForMenus(0), kNoDisplayWindow);
+	EXPECT_TRUE(WaitUntil([&] { return !fBar->IsTracking(); }));
+}
+
 TEST_F(MenuBarTest, AClickOnATitleOpensItsMenuBelowIt)
 {
 	BuildWindow();

@@ -3,10 +3,12 @@
 // by a click outside and by Escape; where the menu and its submenu open; and a screenshot of an
 // open menu (marked, disabled and separator items, an open submenu).
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 #include "kit/interface/ControlLook.h"
 #include "kit/interface/PopUpMenu.h"
+#include "kit/kernel/OS.h"
 #include "tests/kit/interface/MenuFixture.h"
 
 namespace kit::test {
@@ -234,6 +236,104 @@ TEST_F(PopUpMenuTest, KeysMoveChooseAndDismiss)
 	fDisplay->InjectKey(menu, escape);
 	ASSERT_TRUE(Ready(result));
 	EXPECT_EQ(result.get(), nullptr);
+}
+
+// Keys in a pop-up opened with the pointer (the menu of Fill: One, separator, Two disabled,
+// More > (Deep A, Deep B), Three). Each case starts a fresh menu, types its keys into the
+// first menu window (one looper, so they arrive in order; the session takes an open menu's
+// keys from whichever of its windows hears them) and checks what is open and highlighted.
+TEST_F(PopUpMenuTest, KeyboardTraversal)
+{
+	constexpr char kDown = char(B_DOWN_ARROW);
+	constexpr char kUp = char(B_UP_ARROW);
+	constexpr char kRight = char(B_RIGHT_ARROW);
+	constexpr char kLeft = char(B_LEFT_ARROW);
+	constexpr char kEscape = char(B_ESCAPE);
+	constexpr char kHome = char(B_HOME);
+	constexpr char kEnd = char(B_END);
+	struct Case {
+		std::string keys;
+		size_t open;             // menus open afterwards
+		const char* selected;    // highlighted in the deepest one, or null for none
+	};
+	const Case cases[] = {
+		{"", 1, nullptr},
+		{{kDown}, 1, "One"},
+		{{kDown, kDown}, 1, "More"},               // over the separator and disabled Two
+		{{kDown, kDown, kDown}, 1, "Three"},
+		{{kDown, kDown, kDown, kDown}, 1, "One"},  // round the end
+		{{kUp}, 1, "Three"},
+		{{kDown, kUp}, 1, "Three"},
+		{{kDown, kDown, kDown, kUp}, 1, "More"},
+		{{kEnd}, 1, "Three"},
+		{{kEnd, kHome}, 1, "One"},
+		{{kDown, kRight}, 1, "One"},               // no submenu there
+		{{kLeft}, 1, nullptr},                     // nothing to close at the top
+		{{kDown, kDown, kRight}, 2, "Deep A"},
+		{{kDown, kDown, kRight, kDown}, 2, "Deep B"},
+		{{kDown, kDown, kRight, kDown, kDown}, 2, "Deep A"},
+		{{kDown, kDown, kRight, kLeft}, 1, "More"},
+		{{kDown, kDown, kRight, kEscape}, 1, "More"},
+		{{kDown, kDown, kRight, kLeft, kDown}, 1, "Three"},
+		{{kDown, kDown, char(B_RETURN)}, 2, "Deep A"},
+	};
+	BMenu* more = fMenu->FindItem("More")->Submenu();
+	auto highlighted = [](BMenu* menu) -> const char* {
+		for (int32 i = 0; i < menu->CountItems(); i++) {
+			if (menu->ItemAt(i)->IsSelected())
+				return menu->ItemAt(i)->Label();
+		}
+		return nullptr;
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+		std::future<BMenuItem*> result = GoInThread(BPoint(100, 100), false, true);
+		DisplayWindowId menu = WaitForMenus(1);
+		ASSERT_NE(menu, kNoDisplayWindow);
+		EXPECT_TRUE(fDisplay->Spec(menu).popUp);
+		for (char key : c.keys) {
+			const char bytes[] = {key, 0};
+			fDisplay->InjectKey(menu, bytes);
+		}
+		BMenu* deepest = c.open == 2 ? more : fMenu.get();
+		const char* expected = c.selected != nullptr ? c.selected : "";
+		EXPECT_TRUE(WaitUntil([&] {
+			const char* label = highlighted(deepest);
+			return MenuWindows().size() == c.open
+				&& std::string(label != nullptr ? label : "") == expected;
+		})) << "open " << MenuWindows().size() << ", highlighted "
+			<< (highlighted(deepest) != nullptr ? highlighted(deepest) : "none");
+		const char escape[] = {kEscape, 0};
+		for (size_t i = 0; i < c.open; i++)
+			fDisplay->InjectKey(menu, escape);
+		ASSERT_TRUE(Ready(result));
+		EXPECT_EQ(result.get(), nullptr);
+	}
+}
+
+// Walking onto a submenu's item with the keys leaves it closed however long the menu rests
+// there (the pointer resting on it opens it); Return in the submenu chooses.
+TEST_F(PopUpMenuTest, KeysChooseThroughASubmenuWithoutOpeningItOnTheWay)
+{
+	std::future<BMenuItem*> result = GoInThread(BPoint(100, 100), true, true);
+	DisplayWindowId menu = WaitForMenus(1);
+	ASSERT_NE(menu, kNoDisplayWindow);
+	const char down[] = {char(B_DOWN_ARROW), 0};
+	fDisplay->InjectKey(menu, down);
+	fDisplay->InjectKey(menu, down);
+	ASSERT_TRUE(WaitUntil([&] { return fMenu->FindItem("More")->IsSelected(); }));
+	snooze(400000);   // well past the pointer's resting time
+	EXPECT_EQ(MenuWindows().size(), 1u);
+	const char keys[] = {char(B_RIGHT_ARROW), char(B_DOWN_ARROW), char(B_RETURN)};
+	for (char key : keys) {
+		const char bytes[] = {key, 0};
+		fDisplay->InjectKey(menu, bytes);
+	}
+	ASSERT_TRUE(Ready(result));
+	EXPECT_EQ(result.get(), fMenu->FindItem("Deep B"));
+	ASSERT_TRUE(fLog->WaitFor(1));
+	EXPECT_EQ(fLog->Messages()[0].what, uint32('dpb_'));
+	EXPECT_EQ(WaitForMenus(0), kNoDisplayWindow);
 }
 
 TEST_F(PopUpMenuTest, EmptyMenusAndSubmenusDoNotOpen)

@@ -13,9 +13,15 @@ TEST_F(ScreenTest, FrameDesktopColourAndBeep)
 	BScreen screen;
 	EXPECT_TRUE(screen.IsValid());
 	EXPECT_EQ(screen.Frame(), BRect(0, 0, 799, 599));
+	// A test colour covers the desktop's own until it is restored, whoever asks.
+	fDisplay->SetUserDesktopColor(make_color(1, 2, 3));
+	EXPECT_EQ(screen.DesktopColor(), make_color(1, 2, 3));
 	screen.SetDesktopColor(make_color(10, 20, 30));
 	EXPECT_EQ(fDisplay->DesktopColor(), make_color(10, 20, 30));
 	EXPECT_EQ(BScreen(B_MAIN_SCREEN_ID).DesktopColor(), make_color(10, 20, 30));
+	BScreen(B_MAIN_SCREEN_ID).RestoreDesktopColor();
+	EXPECT_FALSE(fDisplay->ShowsTestDesktopColor());
+	EXPECT_EQ(screen.DesktopColor(), make_color(1, 2, 3));
 	EXPECT_EQ(screen.WaitForRetrace(), B_OK);
 	EXPECT_EQ(beep(), B_OK);
 	EXPECT_EQ(fDisplay->BeepCount(), 1);

@@ -1,13 +1,16 @@
 // BScrollBar, BScrollView and BView scrolling on the headless display: a list in a scroll view
-// keeps the bar fitting its rows; the wheel, the arrows, the trough and a thumb drag scroll it;
+// keeps the bar fitting its rows; the wheel, the arrows, the trough and a thumb drag scroll it,
+// a held arrow or trough repeats;
 // a scrolled view draws and hit-tests its content at the new origin.
 #include <cmath>
 #include <string>
 
+#include "kit/interface/AutoRepeat.h"
 #include "kit/interface/ListView.h"
 #include "kit/interface/ScrollBar.h"
 #include "kit/interface/ScrollView.h"
 #include "kit/interface/StringItem.h"
+#include "kit/kernel/OS.h"
 #include "tests/kit/interface/ListsTestSupport.h"
 
 namespace kit::test {
@@ -127,6 +130,81 @@ TEST_F(ScrollBarTest, ArrowsStepTheTroughPagesAndTheThumbDrags)
 	Drag(fBar, bottomThumb, bottomThumb - BPoint(0, travel / 2));
 	EXPECT_NEAR(Value(), MaxValue() / 2, MaxValue() / travel + 1);
 	EXPECT_EQ(ListTop(), std::round(Value()));
+}
+
+// The timing of a held button, on a clock of the test's own: nothing until the delay, then
+// one repeat per interval; a stalled caller catches up by a little, not by a leap; Stop ends it.
+TEST(AutoRepeatTiming, DelayThenSteadyRepeats)
+{
+	AutoRepeat repeat(300000, 50000);
+	EXPECT_EQ(repeat.Take(1000000), 0);   // not started
+	repeat.Start(1000000);
+	struct Step {
+		bigtime_t at;
+		int32 repeats;
+	};
+	const Step steps[] = {
+		{1000000, 0}, {1299999, 0}, {1300000, 1}, {1310000, 0}, {1349999, 0}, {1350000, 1},
+		{1400000, 1}, {1420000, 0}, {1450000, 1},
+		{1900000, AutoRepeat::kMaxBurst},   // a stall of half a second
+		{1950000, 1},
+	};
+	for (const Step& step : steps)
+		EXPECT_EQ(repeat.Take(step.at), step.repeats) << step.at;
+	repeat.Stop();
+	EXPECT_EQ(repeat.Take(2500000), 0);
+	repeat.Start(3000000);   // a new press starts afresh
+	EXPECT_EQ(repeat.Take(3299999), 0);
+	EXPECT_EQ(repeat.Take(3300000), 1);
+}
+
+// Holding the lower arrow: one step at once, none more before the delay, then more while
+// held; none after the release. Holding in the trough pages until the thumb reaches the
+// pointer, and no further.
+TEST_F(ScrollBarTest, AHeldArrowOrTroughRepeats)
+{
+	ShowList();
+	BRect bar = Locked([&] { return fBar->Bounds(); });
+	float small = RowHeight();
+	BPoint arrow = WindowPoint(fBar, BPoint(5, bar.bottom - 3));
+	bigtime_t pressed = system_time();
+	fDisplay->InjectMouseDown(fId, arrow, B_PRIMARY_MOUSE_BUTTON);
+	Sync();
+	EXPECT_EQ(Value(), small);
+	snooze(150000);
+	if (system_time() - pressed < AutoRepeat::kDelay)   // too slow a machine proves nothing
+		EXPECT_EQ(Value(), small);
+	EXPECT_TRUE(WaitUntil([&] { return Value() >= 4 * small; }));
+	fDisplay->InjectMouseUp(fId, arrow);
+	Sync();
+	float released = Value();
+	snooze(2 * AutoRepeat::kInterval);
+	EXPECT_EQ(Value(), released);
+
+	// The trough: press near the bottom, with the thumb at the top.
+	Locked([&] { fBar->SetValue(0); return 0; });
+	BPoint trough = WindowPoint(fBar, BPoint(5, bar.bottom - 30));
+	fDisplay->InjectMouseDown(fId, trough, B_PRIMARY_MOUSE_BUTTON);
+	auto thumbUnderPointer = [&] {
+		return Locked([&] {
+			// Where the thumb's lower end is: the trough below the upper arrow, scaled.
+			float arrows = bar.Width() + 1;
+			float length = bar.Height() + 1 - 2 * arrows;
+			float thumb = std::max(12.0f, std::round(length * fBar->Proportion()));
+			float min = 0;
+			float max = 0;
+			fBar->GetRange(&min, &max);
+			float top = arrows + (max > min ? fBar->Value() / (max - min) : 0) * (length - thumb);
+			return top + thumb > bar.bottom - 30;
+		});
+	};
+	EXPECT_TRUE(WaitUntil(thumbUnderPointer));
+	float reached = Value();
+	snooze(4 * AutoRepeat::kInterval);
+	EXPECT_EQ(Value(), reached);
+	EXPECT_LT(reached, MaxValue());
+	fDisplay->InjectMouseUp(fId, trough);
+	Sync();
 }
 
 TEST_F(ScrollBarTest, AScrolledViewDrawsAndConvertsAtItsNewOrigin)

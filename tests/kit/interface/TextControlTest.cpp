@@ -1,5 +1,12 @@
-// BTextControl: UTF-8 editing from the keyboard and the messages each edit sends.
+// BTextControl: UTF-8 editing from the keyboard, selecting with keys and pointer, and the
+// messages each edit sends.
 #include "kit/interface/TextControl.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "kit/interface/ControlLook.h"
+#include "kit/kernel/OS.h"
 
 #include "tests/kit/interface/ControlTestSupport.h"
 
@@ -91,6 +98,166 @@ TEST_F(TextControlTest, ClickPlacesCaretAndDisabledFieldIgnoresKeys)
 	Sync();
 	EXPECT_EQ(Text(field), "abc");
 	EXPECT_TRUE(fLog->Messages().empty());
+}
+
+// Selecting with the keys in "one two three" (each case from the caret at the end of a fresh
+// text): what is selected afterwards, and the text when the case edits.
+TEST_F(TextControlTest, KeysSelectAndEditsReplaceTheSelection)
+{
+	BTextControl* field = MakeField("");
+	constexpr uint32 kShift = B_SHIFT_KEY;
+	constexpr uint32 kCtrl = B_COMMAND_KEY | B_CONTROL_KEY;
+	struct Key {
+		const char* bytes;
+		uint32 modifiers;
+	};
+	const Key home{"\x01", 0}, end{"\x04", 0}, left{"\x1c", 0}, right{"\x1d", 0};
+	const Key shiftLeft{"\x1c", kShift}, shiftRight{"\x1d", kShift};
+	struct Case {
+		const char* text;
+		std::vector<Key> keys;
+		int32 start;
+		int32 end;
+		const char* result;
+	};
+	const Case cases[] = {
+		{"one two three", {shiftLeft, shiftLeft, shiftLeft}, 10, 13, nullptr},
+		{"one two three", {home, {"\x04", kShift}}, 0, 13, nullptr},
+		{"one two three", {{"a", kCtrl}}, 0, 13, nullptr},
+		{"one two three", {{"A", kCtrl | kShift}}, 0, 13, nullptr},
+		{"one two three", {home, shiftRight, shiftRight, shiftRight, right}, 3, 3, nullptr},
+		{"one two three", {home, shiftRight, shiftRight, shiftRight, left}, 0, 0, nullptr},
+		{"one two three", {home, shiftRight, shiftRight, shiftLeft}, 0, 1, nullptr},
+		{"one two three", {home, {"\x1d", kShift | kCtrl}}, 0, 3, nullptr},
+		{"one two three", {{"\x1c", kShift | kCtrl}, {"\x1c", kShift | kCtrl}}, 4, 13, nullptr},
+		{"one two three", {{"\x01", kShift}, end}, 13, 13, nullptr},
+		{"one two three", {{"a", kCtrl}, {"x", 0}}, 1, 1, "x"},
+		{"one two three", {home, shiftRight, shiftRight, shiftRight, {"\x08", 0}}, 0, 0,
+			" two three"},
+		{"one two three", {shiftLeft, shiftLeft, {"\x7f", 0}}, 11, 11, "one two thr"},
+		{"one two three", {{"\x08", kCtrl}}, 8, 8, "one two "},
+		{"a\xc3\xa9 b", {home, shiftRight, shiftRight}, 0, 3, nullptr},
+		{"a\xc3\xa9 b", {home, shiftRight, shiftRight, {"\xe2\x82\xac", 0}}, 3, 3,
+			"\xe2\x82\xac b"},
+		// A refused character leaves the selection (and the text) alone.
+		{"one", {{"\x01", kShift}, {"\x02", 0}}, 0, 3, "one"},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+		Locked([&] { field->SetText(c.text); return 0; });
+		for (const Key& key : c.keys)
+			Type(key.bytes, key.modifiers);
+		Sync();
+		int32 start = -1;
+		int32 finish = -1;
+		Locked([&] { field->GetSelection(&start, &finish); return 0; });
+		EXPECT_EQ(start, c.start);
+		EXPECT_EQ(finish, c.end);
+		EXPECT_EQ(Text(field), c.result != nullptr ? c.result : c.text);
+	}
+}
+
+// The pointer: a press and drag selects what it passes, a double click a word (dragging on
+// by words), Shift+click extends; the selection shows in the selection colour.
+TEST_F(TextControlTest, ThePointerSelectsAndTheSelectionIsHighlighted)
+{
+	BTextControl* field = MakeField("one two three");
+	// The text starts 4 pixels inside the field: its frame and the padding.
+	float textLeft = Locked([&] { return field->Divider(); }) + 4;
+	auto at = [&](int32 offset) {
+		float x = Locked([&] { return field->StringWidth("one two three", offset); });
+		return WindowPoint(field, BPoint(textLeft + x, 10));
+	};
+	auto selection = [&] {
+		int32 start = -1;
+		int32 end = -1;
+		Locked([&] { field->GetSelection(&start, &end); return 0; });
+		return std::pair<int32, int32>(start, end);
+	};
+	fDisplay->InjectMouseDown(fId, at(4), B_PRIMARY_MOUSE_BUTTON);
+	fDisplay->InjectMouseMoved(fId, at(6));
+	fDisplay->InjectMouseMoved(fId, at(7));
+	fDisplay->InjectMouseUp(fId, at(7));
+	Sync();
+	EXPECT_EQ(selection(), std::make_pair(4, 7));
+	EXPECT_EQ(Locked([&] { return field->SelectedText(); }), "two");
+
+	// Drawn: the selection colour just inside the selection's left edge at the text's top
+	// row (above the letters), the field's own white outside it.
+	BPoint inside = at(4) + BPoint(1, -9 + 2);
+	BPoint outside = at(2) + BPoint(0, -9 + 2);
+	EXPECT_EQ(fDisplay->ColorAt(fId, int32(inside.x), int32(inside.y)),
+		ControlLook::SelectionColor());
+	EXPECT_NE(fDisplay->ColorAt(fId, int32(outside.x), int32(outside.y)),
+		ControlLook::SelectionColor());
+	if (const char* folder = getenv("KEZ_SCREENSHOT_DIR"))
+		fDisplay->SavePng(fId, (std::string(folder) + "/kez-text-selection.png").c_str());
+
+	// A double click on "three"; the second press dragged back into "two" takes both words.
+	bigtime_t now = system_time();
+	fDisplay->InjectMouseDown(fId, at(10), B_PRIMARY_MOUSE_BUTTON, 0, now);
+	fDisplay->InjectMouseUp(fId, at(10), 0, now + 1000);
+	fDisplay->InjectMouseDown(fId, at(10), B_PRIMARY_MOUSE_BUTTON, 0, now + 2000);
+	Sync();
+	EXPECT_EQ(selection(), std::make_pair(8, 13));
+	fDisplay->InjectMouseMoved(fId, at(5));
+	fDisplay->InjectMouseUp(fId, at(5), 0, now + 3000);
+	Sync();
+	EXPECT_EQ(selection(), std::make_pair(4, 13));
+
+	// A click puts the caret down; Shift+click stretches the selection from it.
+	fDisplay->InjectMouseDown(fId, at(2), B_PRIMARY_MOUSE_BUTTON, 0, now + 2000000);
+	fDisplay->InjectMouseUp(fId, at(2), 0, now + 2001000);
+	fDisplay->InjectMouseDown(fId, at(9), B_PRIMARY_MOUSE_BUTTON, B_SHIFT_KEY, now + 4000000);
+	fDisplay->InjectMouseUp(fId, at(9), B_SHIFT_KEY, now + 4001000);
+	Sync();
+	EXPECT_EQ(selection(), std::make_pair(2, 9));
+	EXPECT_EQ(Locked([&] { return field->CaretOffset(); }), 9);
+}
+
+// The face the clipboard code uses: Select, SelectedText, ReplaceSelection within the
+// field's limits, and the hooks hearing selection changes and command keys.
+TEST_F(TextControlTest, EditableTextFaceAndHooks)
+{
+	static int selectionChanges = 0;
+	static std::string commandSelection;
+	static uint8 command = 0;
+	selectionChanges = 0;
+	TextEditHooks hooks;
+	hooks.selectionChanged = [](BView*, EditableText*) { selectionChanges++; };
+	hooks.commandKey = [](BView*, EditableText* field, uint8 key) {
+		command = key;
+		commandSelection = field->SelectedText();
+		return true;
+	};
+	SetTextEditHooks(hooks);
+	BTextControl* field = MakeField("one two three");
+	Locked([&] { field->Select(7, 4); return 0; });   // either order
+	Type("c", B_COMMAND_KEY | B_CONTROL_KEY);
+	Sync();
+	EXPECT_EQ(command, uint8('c'));
+	EXPECT_EQ(commandSelection, "two");
+	EXPECT_EQ(selectionChanges, 1);
+
+	Locked([&] {
+		field->SetMaxBytes(15);
+		// Two lines offered, and more than fits: the first line, as far as there is room.
+		EXPECT_TRUE(field->ReplaceSelection("2345\nsix", 8));
+		EXPECT_STREQ(field->Text(), "one 2345 three");
+		EXPECT_EQ(field->CaretOffset(), 8);
+		field->Select(0, 3);
+		EXPECT_FALSE(field->ReplaceSelection("\x01", 1));   // nothing acceptable: kept
+		EXPECT_EQ(field->SelectedText(), "one");
+		EXPECT_TRUE(field->ReplaceSelection("", 0));         // cut
+		EXPECT_STREQ(field->Text(), " 2345 three");
+		field->Select(-5, 1000);
+		EXPECT_EQ(field->SelectedText(), " 2345 three");
+		return 0;
+	});
+	Sync();
+	EXPECT_EQ(fLog->Codes(), (std::vector<uint32>(2, kEdited)));
+	EXPECT_GE(selectionChanges, 4);
+	SetTextEditHooks(TextEditHooks{});
 }
 
 TEST(TextControlText, SetTextSendsNothingAndRespectsMaxBytes)

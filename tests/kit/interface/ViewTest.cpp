@@ -236,6 +236,53 @@ TEST_F(ViewTest, InvalidateErasesWithTheViewColourUnlessTransparent)
 	EXPECT_EQ(solid->Updates().back(), BRect(5, 6, 7, 8));
 }
 
+// Paints a square at the x its message names and sends it on, as a chart does with a sample.
+class SquareView : public BView {
+public:
+	using BView::BView;
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'squr')
+			return BView::MessageReceived(message);
+		if (message->GetBool("slow", false))
+			snooze(5000);   // longer than a batch lasts
+		float x = float(message->GetInt32("x", 0));
+		SetHighColor(kRed);
+		FillRect(BRect(x, 4, x + 3, 7));
+		Flush();
+	}
+};
+
+TEST_F(ViewTest, MessagesQueuedTogetherReachTheScreenInOnePresent)
+{
+	auto* window = new BWindow(BRect(0, 0, 63, 63), "batch", B_TITLED_WINDOW, 0);
+	auto* view = new SquareView(BRect(0, 0, 63, 63), "charts", B_FOLLOW_ALL, B_WILL_DRAW);
+	window->AddChild(view);
+	DisplayWindowId id = Show(window);
+	Settle(window);
+	BMessenger target(view);
+	auto post = [&](int32 count, bool slow) {
+		int32 presents = fDisplay->PresentCount(id);
+		// Held locked, so the loop finds all of them queued when it gets the lock.
+		EXPECT_TRUE(window->Lock());
+		for (int32 i = 0; i < count; i++) {
+			BMessage square('squr');
+			square.AddInt32("x", 8 * i);
+			square.AddBool("slow", slow);
+			EXPECT_EQ(target.SendMessage(&square), B_OK);
+		}
+		window->Unlock();
+		EXPECT_TRUE(WaitForColor(id, 8 * (count - 1) + 1, 5, kRed));
+		Settle(window);
+		for (int32 i = 0; i < count; i++)
+			EXPECT_EQ(At(id, 8 * i, 4), kRed) << "square " << i;
+		return fDisplay->PresentCount(id) - presents;
+	};
+	EXPECT_EQ(post(6, false), 1) << "six flushes queued together, one present";
+	EXPECT_EQ(post(3, true), 3) << "handlers slower than a batch present each";
+	window->Quit();
+}
+
 TEST_F(ViewTest, DrawingFromAnotherThreadReachesTheScreenAtUnlock)
 {
 	auto* window = new BWindow(BRect(0, 0, 63, 63), "thread", B_TITLED_WINDOW, 0);

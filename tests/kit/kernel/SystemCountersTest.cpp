@@ -2,9 +2,12 @@
 // the real one (plausible numbers).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "kit/kernel/OS.h"
@@ -130,4 +133,51 @@ TEST(SystemCountersTest, TheRealMachineGivesPlausibleNumbers)
 	EXPECT_GE(info.used_teams, 1);
 	EXPECT_GE(info.used_threads, 2) << "this test and gtest's main thread at least";
 	EXPECT_GT(bigtime_t(info.cpu_infos[0].active_time), 0);
+}
+
+// Processes come and go while a test runs: a count is only comparable with a listing made
+// just before and just after it that agree.
+int32 ListedProcesses()
+{
+	int32 count = 0;
+	for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+		std::string name = entry.path().filename().string();
+		if (entry.is_directory() && name.find_first_not_of("0123456789") == std::string::npos)
+			count++;
+	}
+	return count;
+}
+
+TEST(SystemCountersTest, TheRealProcessCountIsTheListingsAtEveryCycle)
+{
+	kit::SystemCounters counters;
+	system_info info;
+	bigtime_t active[1];
+	int matched = 0;
+	for (int attempt = 0; attempt < 200 && matched < 5; attempt++) {
+		int32 before = ListedProcesses();
+		counters.Read(&info, active, 1);
+		// A process that came and went between the listings escapes them: a miss is no fault,
+		// a count that never matches is.
+		if (ListedProcesses() == before && info.used_teams == before)
+			matched++;
+	}
+	EXPECT_EQ(matched, 5) << "the count from the links never matched the listing";
+
+	// A process more is counted at the next cycle, without a listing by the counters.
+	for (int attempt = 0; attempt < 200; attempt++) {
+		int32 before = ListedProcesses();
+		pid_t child = fork();
+		if (child == 0) {
+			pause();
+			_exit(0);
+		}
+		counters.Read(&info, active, 1);
+		int32 with = info.used_teams;
+		kill(child, SIGKILL);
+		waitpid(child, nullptr, 0);
+		if (ListedProcesses() == before && with == before + 1)
+			return;
+	}
+	ADD_FAILURE() << "a new process was never counted";
 }

@@ -432,6 +432,111 @@ TEST_F(X11DisplayTest, LosingTheServerTellsEveryWindowAndLeavesCallsHarmless)
 		fDisplay->DestroyWindow(late);
 }
 
+// A menu: no window manager may frame it (override-redirect), it says it is a menu, and
+// while it is up the keyboard is its own: another client cannot take it, and keys pressed
+// anywhere come to it. Hiding it gives the keyboard back.
+TEST_F(X11DisplayTest, PopUpsAreUnmanagedAndTakeTheKeyboardWhileShown)
+{
+	DisplayWindowSpec spec;
+	spec.frame = BRect(50, 60, 249, 159);
+	spec.title = "menu";
+	spec.bordered = false;
+	spec.popUp = true;
+	OpenWindow(spec);
+	XWindowAttributes attributes{};
+	ASSERT_TRUE(XGetWindowAttributes(fClient.get(), Xid(), &attributes));
+	EXPECT_TRUE(attributes.override_redirect);
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, remaining = 0;
+	unsigned char* data = nullptr;
+	XGetWindowProperty(fClient.get(), Xid(), XInternAtom(fClient.get(), "_NET_WM_WINDOW_TYPE",
+		False), 0, 1, False, XA_ATOM, &type, &format, &count, &remaining, &data);
+	ASSERT_EQ(count, 1u);
+	EXPECT_EQ(*reinterpret_cast<Atom*>(data),
+		XInternAtom(fClient.get(), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False));
+	XFree(data);
+
+	Window other = XCreateSimpleWindow(fClient.get(), DefaultRootWindow(fClient.get()), 300,
+		300, 20, 20, 0, 0, 0);
+	XMapWindow(fClient.get(), other);
+	XSync(fClient.get(), False);
+	EXPECT_EQ(XGrabKeyboard(fClient.get(), other, False, GrabModeAsync, GrabModeAsync,
+		CurrentTime), AlreadyGrabbed);
+
+	fDisplay->Hide(fWindow);
+	fDisplay->Sync();
+	EXPECT_EQ(XGrabKeyboard(fClient.get(), other, False, GrabModeAsync, GrabModeAsync,
+		CurrentTime), GrabSuccess);
+	XUngrabKeyboard(fClient.get(), CurrentTime);
+	XDestroyWindow(fClient.get(), other);
+	XSync(fClient.get(), False);
+}
+
+// The desktop's colour comes from the background pixmap a desktop publishes on the root
+// (_XROOTPMAP_ID), under the point asked; black without one. A test colour paints the root
+// window's own background and leaves the published pixmap alone; restoring puts it back.
+TEST_F(X11DisplayTest, DesktopColorIsThePublishedBackgroundAndATestColourIsUndone)
+{
+	::Display* client = fClient.get();
+	Window root = DefaultRootWindow(client);
+	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(10, 10)), make_color(0, 0, 0));
+
+	// A wallpaper 64 x 32: the left half 0x336699, the right half 0xcc8844; it tiles.
+	int depth = DefaultDepth(client, DefaultScreen(client));
+	Pixmap wallpaper = XCreatePixmap(client, root, 64, 32, unsigned(depth));
+	GC gc = XCreateGC(client, wallpaper, 0, nullptr);
+	XSetForeground(client, gc, 0x336699);
+	XFillRectangle(client, wallpaper, gc, 0, 0, 32, 32);
+	XSetForeground(client, gc, 0xcc8844);
+	XFillRectangle(client, wallpaper, gc, 32, 0, 32, 32);
+	XFreeGC(client, gc);
+	Atom property = XInternAtom(client, "_XROOTPMAP_ID", False);
+	XChangeProperty(client, root, property, XA_PIXMAP, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&wallpaper), 1);
+	XSetWindowBackgroundPixmap(client, root, wallpaper);
+	XClearWindow(client, root);
+	XSync(client, False);
+	// The change reaches the display as a property event; ask until it has been heard.
+	auto settles = [&](BPoint where, rgb_color expected) {
+		auto deadline = std::chrono::steady_clock::now() + 5s;
+		while (std::chrono::steady_clock::now() < deadline) {
+			fDisplay->Sync();
+			if (fDisplay->DesktopColorAt(where) == expected)
+				return true;
+		}
+		return false;
+	};
+	EXPECT_TRUE(settles(BPoint(10, 10), make_color(0x33, 0x66, 0x99)));
+	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(40, 5)), make_color(0xcc, 0x88, 0x44));
+	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(64 * 3 + 10, 32 * 2 + 5)),
+		make_color(0x33, 0x66, 0x99));
+
+	auto rootPixel = [&](int x, int y) {
+		XImage* image = XGetImage(client, root, x, y, 1, 1, AllPlanes, ZPixmap);
+		uint32 pixel = image != nullptr ? uint32(XGetPixel(image, 0, 0)) & 0xffffff : 0;
+		if (image != nullptr)
+			XDestroyImage(image);
+		return pixel;
+	};
+	fDisplay->SetDesktopColor(make_color(0x10, 0xa0, 0x20));
+	fDisplay->Sync();
+	EXPECT_EQ(rootPixel(10, 10), 0x10a020u);
+	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(40, 5)), make_color(0x10, 0xa0, 0x20));
+	fDisplay->RestoreDesktopColor();
+	fDisplay->Sync();
+	EXPECT_EQ(rootPixel(10, 10), 0x336699u);
+	EXPECT_EQ(rootPixel(40, 10), 0xcc8844u);
+	EXPECT_EQ(fDisplay->DesktopColorAt(BPoint(40, 5)), make_color(0xcc, 0x88, 0x44));
+
+	// A published pixmap that is gone reads as no background at all.
+	XFreePixmap(client, wallpaper);
+	XChangeProperty(client, root, property, XA_PIXMAP, 32, PropModeReplace,
+		reinterpret_cast<unsigned char*>(&wallpaper), 1);
+	XSync(client, False);
+	EXPECT_TRUE(settles(BPoint(10, 10), make_color(0, 0, 0)));
+}
+
 TEST(X11DisplayOpenTest, UnreachableServerGivesNull)
 {
 	EXPECT_EQ(OpenX11Display(":4093"), nullptr);
