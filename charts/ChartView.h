@@ -283,6 +283,21 @@ private:
 	// Drops onto the chart (ChartViewDrops.cpp): true when `message` was one and is handled.
 	// `dropPoint` is in the chart's coordinates.
 	bool HandleDrop(BMessage* message, BPoint dropPoint);
+	// A colour dropped at `where` (chart coordinates) on the value, the title, a source's line
+	// or segment, or the background. A colour two slots, or a slot and the background, would
+	// share is refused with a beep.
+	void ColorDropped(BPoint where, rgb_color color);
+	// A font record dropped on the value, the title, or elsewhere (both fonts).
+	void FontDropped(BMessage* message);
+	void SourcesDropped(BMessage* message, BPoint where);
+	void TextDropped(BMessage* message, BPoint where);
+	void ColorDroppedOnStrip(BPoint where, rgb_color color);
+	void ColorDroppedOnGauge(BPoint where, rgb_color color);
+	// Whether a slot other than `except` (-1: any) has `color`.
+	bool ColorTaken(rgb_color color, int32 except) const;
+	// The warning that the chart has all its sources, unless the last one is still open.
+	void AlertTooManySources();
+	BMessenger sourcesAlert;
 	void PostRequest(bool subscribe);
 	bool RequestFromKez(bool subscribe, bool launch);
 	// The messenger to subscribe with: this chart in its looper (the one kept since the last
