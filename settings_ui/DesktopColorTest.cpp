@@ -36,8 +36,9 @@ void End()
 	std::lock_guard<std::mutex> guard(sMutex);
 	if (sActive == 0)
 		return;
+	// The desktop's own background comes back: whatever the user set there meanwhile too.
 	if (--sActive == 0)
-		BScreen().SetDesktopColor(sUserColor, false);
+		BScreen().RestoreDesktopColor();
 }
 
 rgb_color UserColor()

@@ -1,8 +1,9 @@
-// DesktopColorTest: "Test on Desktop" of the colours pages, for the whole process. The first
-// test to start keeps the desktop colour the user had; every test shows its colour on the
-// desktop for the test only (never made lasting, so a crash during a test leaves the user's
-// own colour in place); the last test to end puts the kept colour back. Two pages testing at
-// once therefore never lose it. Any thread.
+// DesktopColorTest: "Test on Desktop" of the colours pages, for the whole process, with a count
+// of the tests running. The first test to start notes the desktop colour the user had (what
+// "Pick Desktop" takes meanwhile); every test shows its colour on the desktop for the test only
+// (never made lasting, so a crash during a test leaves the user's own colour in place); the
+// last test to end gives the desktop its own background back. Two pages testing at once
+// therefore never lose it. Any thread.
 #pragma once
 
 #include "kit/support/GraphicsDefs.h"

@@ -38,7 +38,7 @@ class ChartColorTabTest : public test::SettingsTest {
 protected:
 	void Open(int pages = 1)
 	{
-		BScreen().SetDesktopColor(kUserDesktop);
+		fDisplay->SetUserDesktopColor(kUserDesktop);
 		OpenChart();
 		OpenPrefs(BRect(50, 50, 490, 330), [&](PrefsWindow* window) {
 			page = new ChartColorTab(chart);
@@ -218,6 +218,7 @@ TEST_F(ChartColorTabTest, TestOnDesktopShowsEachColourAndTheLastTestRestoresTheU
 	ChooseTarget(page, "Background");
 	SetBox(page->TestOnDesktopBox(), true);
 	EXPECT_EQ(desktop_test::ActiveCount(), 1);
+	EXPECT_TRUE(fDisplay->ShowsTestDesktopColor());
 	EXPECT_TRUE(SameRgb(BScreen().DesktopColor(), chart->BackgroundColor()));
 	ChooseTarget(page, "Border");
 	EXPECT_TRUE(SameRgb(BScreen().DesktopColor(), chart->BorderColor()));
@@ -228,7 +229,12 @@ TEST_F(ChartColorTabTest, TestOnDesktopShowsEachColourAndTheLastTestRestoresTheU
 	});
 	SetBox(second->TestOnDesktopBox(), true);
 	EXPECT_EQ(desktop_test::ActiveCount(), 2);
+	InPrefs([&] {
+		prefs->TabView()->Select(0);
+		return 0;
+	});
 	SetBox(page->TestOnDesktopBox(), false);
+	EXPECT_EQ(desktop_test::ActiveCount(), 1);
 	EXPECT_FALSE(test::SameColor(BScreen().DesktopColor(), kUserDesktop));
 	EXPECT_TRUE(test::SameColor(desktop_test::UserColor(), kUserDesktop));
 	// Closing the window ends the other test: the user's colour is back.
@@ -236,8 +242,10 @@ TEST_F(ChartColorTabTest, TestOnDesktopShowsEachColourAndTheLastTestRestoresTheU
 	prefs->PostMessage(B_QUIT_REQUESTED);
 	EXPECT_TRUE(kit::test::WaitUntil([&] { return !messenger.IsValid(); }));
 	prefs = nullptr;
-	EXPECT_EQ(desktop_test::ActiveCount(), 0);
+	// The pages go with the window, in its thread, just after its queue closed.
+	EXPECT_TRUE(kit::test::WaitUntil([] { return desktop_test::ActiveCount() == 0; }));
 	EXPECT_TRUE(test::SameColor(BScreen().DesktopColor(), kUserDesktop));
+	EXPECT_FALSE(fDisplay->ShowsTestDesktopColor());
 }
 
 TEST_F(ChartColorTabTest, PickDesktopTakesTheDesktopsColourAndTheFourthQuickPressAlerts)
