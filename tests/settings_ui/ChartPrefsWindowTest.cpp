@@ -245,8 +245,9 @@ TEST_F(ChartPrefsWindowTest, SavingTheChartAsksItsWindowForTheArchiveWithoutWait
 	BMessage written;
 	EXPECT_EQ(saved.FindMessage("PrefsWindowArchive", &written), B_OK);
 	BRect frame;
-	if (written.FindRect("_frame", &frame) == B_OK)
+	if (written.FindRect("_frame", &frame) == B_OK) {
 		EXPECT_EQ(frame, BRect(50, 50, 490, 330));
+	}
 	prefs->Unlock();
 	// The window's answer arrives later and the chart keeps it.
 	EXPECT_TRUE(kit::test::WaitUntil([&] {
