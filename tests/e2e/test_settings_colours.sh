@@ -66,6 +66,7 @@ chart_menu 11     # "Preferences..."
 wait_until 10 viewable "Chart preferences" || fail "Preferences... opened no Chart preferences"
 prefs=$(named "Chart preferences")
 read -r px py pw ph <<<"$(geometry "$prefs")"
+import -window root -crop "${pw}x${ph}+$px+$py" "$shots/general-page.png" 2>/dev/null
 # The "Colors" tab: shown once the picker's rows of bright green are on screen.
 xdotool mousemove --window "$prefs" 150 12 click 1
 picker_shown() { [ "$(greens "250x60+$((px + 8))+$((py + 30))")" -gt 50 ]; }
@@ -89,7 +90,7 @@ wait_until 5 recoloured || fail "picking red for the background left $(reds) red
 import -window root -crop 400x220+$((mx - 10))+$((my - 10)) "$shots/colours-picked.png" 2>/dev/null
 import -window root -crop "${pw}x${ph}+$px+$py" "$shots/colours-page-picked.png" 2>/dev/null
 # "Cancel": the chart's own colours come back, pixel for pixel.
-xdotool mousemove --window "$prefs" 392 266 click 1
+xdotool mousemove --window "$prefs" $((pw - 48)) $((ph - 14)) click 1
 wait_until 10 eval '! has_named "Chart preferences"' || fail "Cancel did not close the window"
 restored() { [ "$(chart_pixels)" = "$still" ]; }
 wait_until 5 restored || fail "Cancel did not give the chart its colours back"
