@@ -15,6 +15,7 @@
 #include "app/ShelfRecord.h"
 #include "app/Globals.h"
 #include "app/KezMessages.h"
+#include "kit/app/LooperThreads.h"
 #include "kit/app/Messenger.h"
 #include "kit/interface/Screen.h"
 #include "kit/interface/Window.h"
@@ -42,6 +43,8 @@ constexpr float kGlobalPrefsMaxSide = 100000;
 constexpr float kAboutWidth = 400;
 constexpr float kAboutHeight = 220;
 constexpr bigtime_t kActivateLockTimeout = 1000000;
+// How long the quit waits for windows that closed themselves to finish.
+constexpr bigtime_t kWindowsPatience = 1000000;
 
 }  // namespace
 
@@ -98,7 +101,6 @@ void KezApp::OpenMainWindow()
 	if (!showMainWindow)
 		mainWindow->Minimize(true);
 	mainWindow->Show();
-	mainWindowThread = mainWindow->Thread();
 }
 
 void KezApp::Pulse()
@@ -375,12 +377,13 @@ void KezApp::CleanUp()
 	// nobody would wait for.
 	QuitChartPrefsWindows();
 	ArchiveAndQuit(mainWindowMessenger, &mainWindowArchive);
-	AwaitThreadEnd(mainWindowThread);
 	mainWindow = nullptr;
 	mainWindowMessenger = BMessenger();
-	mainWindowThread = -1;
-	// Any other window of this process goes too, before the sampler does.
+	// Any other window of this process goes too, before the sampler does, and so do the
+	// threads of those that closed themselves (the main window by its own button, About,
+	// a settings window), which nobody joins: they may still be deleting their charts.
 	QuitWindows();
+	kit::AwaitSelfEndedLoopers(kWindowsPatience);
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
 	delete sysinfo;
 	sysinfo = nullptr;
@@ -404,17 +407,6 @@ void KezApp::QuitChartPrefsWindows()
 		else if (looper != nullptr)
 			looper->Unlock();
 	}
-}
-
-void KezApp::AwaitThreadEnd(thread_id thread)
-{
-	// Closed by its own button, the window ends in its own thread, which nobody joins; the
-	// process must not take the display away under it.
-	constexpr bigtime_t kPatience = 1000000;
-	const bigtime_t deadline = system_time() + kPatience;
-	thread_info info;
-	while (thread >= 0 && get_thread_info(thread, &info) == B_OK && system_time() < deadline)
-		snooze(1000);
 }
 
 void KezApp::ArchiveAndQuit(const BMessenger& window, BMessage* archive)

@@ -58,7 +58,6 @@ public:
 	PrefsWindow* prefsWindow = nullptr;
 	BMessenger mainWindowMessenger;
 	BMessenger prefsWindowMessenger;
-	thread_id mainWindowThread = -1;   // the main window's looper thread, once shown
 
 	bigtime_t startTime = 0;         // system_time() at construction
 	Sysinfo* sysinfo = nullptr;      // owned; from ReadyToRun to CleanUp
@@ -103,7 +102,6 @@ private:
 	static void QuitChartPrefsWindows();
 	// Returns once `thread` has ended, or after a second: a window that closed itself may
 	// still be tearing its display window down when the application is asked to quit.
-	static void AwaitThreadEnd(thread_id thread);
 	void Subscribe(BMessage* message);
 	void ApplySubscription(BMessage* message, const BMessenger& subscriber);
 	void KeepForLater(BMessage* message, const BMessenger& subscriber);

@@ -4,6 +4,8 @@
 // and reopens the window from next time; its notice that it is gone (kMsgWindowGone) clears
 // the chart's pointer. The chart never locks the window (its thread may be waiting for this
 // chart's window): it only posts to it. Runs in the chart's window thread.
+#include <algorithm>
+
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
 #include "kit/app/Message.h"
@@ -41,7 +43,8 @@ void ChartView::OpenPrefsWindow()
 	// A replicant lives in another program, which has no sampler to set.
 	if (!isReplicant)
 		window->AddPrefsTab(new SysinfoTab(nullptr));
-	window->SetSizeLimits(kMinWidth, kMaxSide, kMinHeight, kMaxSide);
+	window->SetSizeLimits(std::max(kMinWidth, window->FittingWidth()), kMaxSide, kMinHeight,
+		kMaxSide);
 	window->Show();
 }
 

@@ -170,6 +170,13 @@ void ChartColorTab::Rerender()
 	aaSlider->MoveTo(0.42f * width, transparentBox->Frame().bottom + gap2);
 }
 
+float ChartColorTab::NarrowestWidth()
+{
+	float buttonWidth = 0;
+	pickButton->GetPreferredSize(&buttonWidth, nullptr);
+	return colorControl->Bounds().Width() + 5 + buttonWidth;
+}
+
 void ChartColorTab::GetState()
 {
 	targetField->Menu()->ItemAt(0)->SetMarked(true);

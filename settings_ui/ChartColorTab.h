@@ -37,6 +37,8 @@ public:
 	void MessageReceived(BMessage* message) override;
 	void AllAttached() override;
 	void Rerender() override;
+	// The picker, and beside it the "Pick Desktop" button at its own width.
+	float NarrowestWidth() override;
 	void GetState() override;
 
 	SmartColorControl* ColorControl() const { return colorControl; }

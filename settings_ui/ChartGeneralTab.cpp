@@ -2,6 +2,7 @@
 // applying each control's message to the chart.
 #include "settings_ui/ChartGeneralTab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -104,6 +105,9 @@ std::string SkipLabel(int32 skip, const char* every, const char* what)
 	return label;
 }
 
+// Between the longest check box label and the right column, when that label is long.
+constexpr float kColumnGap = 6;
+
 void Place(BView* view, float x, float* y, float gap)
 {
 	view->MoveTo(x, *y);
@@ -184,10 +188,16 @@ void ChartGeneralTab::Rerender()
 		box->ResizeToPreferred();
 	float y = (height - 4 * showValueBox->Bounds().Height()) / 5;
 	const float leftGap = y;
-	for (BCheckBox* box : {showValueBox, showTitleBox, drawBorderBox, desktopBgBox})
+	float boxesRight = 0;
+	for (BCheckBox* box : {showValueBox, showTitleBox, drawBorderBox, desktopBgBox}) {
 		Place(box, 0.02f * width, &y, leftGap);
+		boxesRight = std::max(boxesRight, box->Frame().right);
+	}
 
-	const float columnWidth = 0.66f * width;
+	// The right column keeps its proportions unless a box's label would run under it: then it
+	// starts past the longest label and gives up width, its right edge staying put.
+	const float columnLeft = std::max(0.32f * width, boxesRight + kColumnGap);
+	const float columnWidth = std::min(0.66f * width, 0.98f * width - columnLeft);
 	float fieldHeight = 0;
 	modeField->GetPreferredSize(nullptr, &fieldHeight);
 	modeField->ResizeTo(columnWidth, fieldHeight);
@@ -208,7 +218,7 @@ void ChartGeneralTab::Rerender()
 	const float rightGap = (height - used) / 7;
 	y = rightGap;
 	for (BView* view : column)
-		Place(view, 0.32f * width, &y, rightGap);
+		Place(view, columnLeft, &y, rightGap);
 }
 
 void ChartGeneralTab::GetState()

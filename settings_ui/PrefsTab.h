@@ -30,6 +30,9 @@ public:
 	virtual bool SavePrefsForDD(BMessage* message) = 0;
 	// Whether the edited object is gone (a deleted chart): the window then closes.
 	virtual bool ObjectGone() const { return false; }
+	// The narrowest page (its bounds' width) at which no label of the page is cut; 0 when
+	// the page fits any width its window allows.
+	virtual float NarrowestWidth() { return 0; }
 
 	void FrameResized(float width, float height) override;
 	// Takes the space its tab view offers, lays itself out the first time, shows the state.

@@ -2,6 +2,8 @@
 // layout that keeps the strip at its height along the bottom.
 #include "settings_ui/PrefsWindow.h"
 
+#include <algorithm>
+
 #include "app/KezMessages.h"
 #include "kit/app/Message.h"
 #include "settings_ui/DDTabView.h"
@@ -48,6 +50,12 @@ void PrefsWindow::AddPrefsTab(PrefsTab* page)
 	const bool first = tabView->CountTabs() == 0;
 	// The owner first: attaching the page asks it for the space it may take.
 	page->SetOwner(tabView);
+	// Pages take the tab view's width less their 5-pixel margins (PrefsTab::AllAttached).
+	fittingWidth = std::max(fittingWidth, page->NarrowestWidth() + 10);
+	if (Bounds().Width() < fittingWidth) {
+		ResizeTo(fittingWidth, Bounds().Height());
+		Layout(Bounds().Width(), Bounds().Height());
+	}
 	tabView->AddTab(page);
 	if (first)
 		tabView->Select(0);

@@ -24,7 +24,10 @@ public:
 	~PrefsWindow() override;
 
 	// Takes ownership of `page`. The first page added is selected.
+	// Adds the page, and widens the window where the page would cut a label otherwise.
 	void AddPrefsTab(PrefsTab* page);
+	// The narrowest window at which no page cuts a label: for its size limits.
+	float FittingWidth() const { return fittingWidth; }
 	void RevertAll();
 	void GetState();
 
@@ -48,4 +51,5 @@ private:
 
 	DDTabView* tabView = nullptr;            // a child
 	PrefsButtonView* buttonView = nullptr;   // a child
+	float fittingWidth = 0;
 };

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #include "kit/app/Delivery.h"
+#include "kit/app/LooperThreads.h"
 #include "kit/app/Message.h"
 #include "kit/app/Port.h"
 #include "kit/app/TargetRegistry.h"
@@ -18,6 +22,11 @@
 #include "kit/support/LockState.h"
 
 namespace {
+
+// Looper threads past their loop that nobody joins (see LooperThreads.h).
+std::mutex sSelfEndedLock;
+std::condition_variable sSelfEndedGone;
+int sSelfEnded = 0;
 
 // The kit's own "end the loop" message. Its token names no handler, so a messenger (or a
 // peer in another team) can never send it: Deliver refuses unknown tokens.
@@ -148,12 +157,24 @@ void BLooper::ThreadMain(void* started)
 	Loop();
 
 	Lock();
+	// Nobody joins a looper that quit itself. Counted under the lock, before the looper
+	// leaves the registry: whoever fails to find it or to lock it from here on is sure to
+	// see it counted.
+	const bool selfEnded = fThreadHandle.joinable();
+	if (selfEnded) {
+		std::lock_guard<std::mutex> guard(sSelfEndedLock);
+		sSelfEnded++;
+	}
 	EndLoop();
 	kit::TargetRegistry::Default().SetThreadLooper(self, nullptr);
-	// Nobody joins a looper that quit itself.
-	if (fThreadHandle.joinable())
+	if (selfEnded)
 		fThreadHandle.detach();
 	delete this;
+	if (selfEnded) {
+		std::lock_guard<std::mutex> guard(sSelfEndedLock);
+		sSelfEnded--;
+		sSelfEndedGone.notify_all();
+	}
 }
 
 void BLooper::Quit()
@@ -400,6 +421,13 @@ BLooper* BLooper::LooperForThread(thread_id thread)
 }
 
 namespace kit {
+
+bool AwaitSelfEndedLoopers(bigtime_t timeout)
+{
+	std::unique_lock<std::mutex> guard(sSelfEndedLock);
+	return sSelfEndedGone.wait_for(guard, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)),
+		[] { return sSelfEnded == 0; });
+}
 
 port_id LooperPrivate::PortId(const BLooper& looper)
 {

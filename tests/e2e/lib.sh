@@ -22,9 +22,14 @@ wait_until() {
 
 # handles_sigterm PID: true once the process catches SIGTERM (it is ready to quit cleanly
 # instead of dying). Blocked is not enough: the shell's child blocks it for a moment before it
-# runs the program, which would then die of a signal sent in that moment.
+# runs the program, which would then die of a signal sent in that moment. Caught is not enough
+# either while the child is still the shell: it has the shell's own handlers (an EXIT trap
+# catches SIGTERM) until it runs the program, which starts with none. The program is read
+# before the handlers, so handlers read after it are the program's own.
 handles_sigterm() {
-	local pid=$1 line
+	local pid=$1 line program
+	program=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
+	[ "$program" != "$(readlink "/proc/$$/exe")" ] || return 1
 	line=$(grep "^SigCgt:" "/proc/$pid/status" 2>/dev/null) || return 1
 	(( ($((16#${line##*[[:space:]]})) >> 14) & 1 ))
 }

@@ -303,6 +303,12 @@ TEST_F(ChartColorTabTest, PreviewAndButtonBesideThePickerControlsBelow)
 		EXPECT_FLOAT_EQ(preview.Height(), picker.Height() - button.Height() - 3);
 		EXPECT_FLOAT_EQ(button.top, picker.Height() - button.Height());
 		EXPECT_FLOAT_EQ(button.Width(), preview.Width());
+		// "Pick Desktop" whole: the window opened at 440 widened to its preferred width.
+		float buttonWidth = 0;
+		page->PickButton()->GetPreferredSize(&buttonWidth, nullptr);
+		EXPECT_GE(button.Width(), buttonWidth);
+		EXPECT_NEAR(button.Width(), buttonWidth, 0.01) << "wider than it needs";
+		EXPECT_GT(page->Window()->Bounds().Width(), 440);
 		EXPECT_NEAR(page->TargetField()->Frame().left, 0.02f * width, 0.01);
 		EXPECT_NEAR(page->TargetField()->Frame().Width(), 0.36f * width, 0.01);
 		EXPECT_NEAR(page->TestOnDesktopBox()->Frame().left, 0.42f * width, 0.01);

@@ -3,6 +3,9 @@
 // the drag of its settings, and the layout.
 #include "settings_ui/ChartGeneralTab.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "app/KezMessages.h"
@@ -261,14 +264,54 @@ TEST_F(ChartGeneralTabTest, ColumnsShareThePageHeight)
 		const float rightGap = (height - used) / 7;
 		float y = rightGap;
 		for (BView* view : right) {
-			EXPECT_FLOAT_EQ(view->Frame().left, 0.32f * width);
-			EXPECT_FLOAT_EQ(view->Frame().Width(), 0.66f * width);
 			EXPECT_FLOAT_EQ(view->Frame().top, y);
 			y += view->Frame().Height() + rightGap;
 		}
-		EXPECT_NEAR(page->ModeField()->Divider(), 0.66f * width / 2.7f, 1);
 		return 0;
 	});
+}
+
+// The right column starts at 0.32 of the width and spans 0.66 of it, unless the longest box
+// label ("BgColor = Desktop", some 120 pixels at the default 440) reaches past 0.32: then the
+// column starts just past it, and its right edge stays at 0.98 of the width.
+TEST_F(ChartGeneralTabTest, RightColumnNeverCoversABoxLabel)
+{
+	Open();
+	for (float windowWidth : {440.0f, 700.0f}) {
+		InPrefs([&] {
+			page->Window()->ResizeTo(windowWidth, 280);
+			return 0;
+		});
+		SettleAll();
+		InPrefs([&] {
+			const float width = page->Bounds().Width();
+			float labelsRight = 0;
+			for (BCheckBox* box : {page->ShowValueBox(), page->ShowTitleBox(),
+					 page->DrawBorderBox(), page->DesktopBgBox()}) {
+				float preferred = 0;
+				box->GetPreferredSize(&preferred, nullptr);
+				EXPECT_FLOAT_EQ(box->Frame().Width(), preferred) << windowWidth;
+				labelsRight = std::max(labelsRight, box->Frame().right);
+			}
+			const bool crowded = labelsRight > 0.32f * width;
+			EXPECT_EQ(crowded, windowWidth == 440) << labelsRight << " of " << width;
+			for (BView* view : std::initializer_list<BView*>{page->ModeField(),
+					 page->TitleControl(), page->PageSizeSlider(), page->RefreshSkipSlider(),
+					 page->ValueSkipSlider()}) {
+				const BRect frame = view->Frame();
+				if (crowded) {
+					EXPECT_GT(frame.left, labelsRight) << windowWidth;
+					EXPECT_LE(frame.left, labelsRight + 10) << windowWidth;
+					EXPECT_NEAR(frame.right, 0.98f * width, 0.01) << windowWidth;
+				} else {
+					EXPECT_FLOAT_EQ(frame.left, 0.32f * width) << windowWidth;
+					EXPECT_FLOAT_EQ(frame.Width(), 0.66f * width) << windowWidth;
+				}
+			}
+			EXPECT_NEAR(page->ModeField()->Divider(), page->ModeField()->Frame().Width() / 2.7f, 1);
+			return 0;
+		});
+	}
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // busy: "Delete this chart" while the settings window's thread is held never waits for that
 // window, and pages still sending to the chart touch nothing once it is gone. Saving the
 // chart's settings asks the open window for its archive without waiting for it.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -123,10 +125,12 @@ TEST_F(ChartPrefsWindowTest, PreferencesOpensOneWindowWithFourPages)
 	ASSERT_NE(prefs, nullptr);
 	prefs->Lock();
 	EXPECT_STREQ(prefs->Title(), "Chart preferences");
-	EXPECT_EQ(prefs->Frame(), BRect(50, 50, 490, 330));
+	// At (50, 50) 440 x 280, widened where "Pick Desktop" would be cut, and never narrower.
+	const float width = std::max(440.0f, prefs->FittingWidth());
+	EXPECT_EQ(prefs->Frame(), BRect(50, 50, 50 + width, 330));
 	float minWidth, maxWidth, minHeight, maxHeight;
 	prefs->GetSizeLimits(&minWidth, &maxWidth, &minHeight, &maxHeight);
-	EXPECT_EQ(minWidth, 440);
+	EXPECT_EQ(minWidth, width);
 	EXPECT_EQ(minHeight, 280);
 	// 100 000 asked; the kit keeps windows within its largest side.
 	EXPECT_GE(maxWidth, 16384);
@@ -246,7 +250,7 @@ TEST_F(ChartPrefsWindowTest, SavingTheChartAsksItsWindowForTheArchiveWithoutWait
 	EXPECT_EQ(saved.FindMessage("PrefsWindowArchive", &written), B_OK);
 	BRect frame;
 	if (written.FindRect("_frame", &frame) == B_OK) {
-		EXPECT_EQ(frame, BRect(50, 50, 490, 330));
+		EXPECT_EQ(frame, BRect(50, 50, 50 + std::max(440.0f, prefs->FittingWidth()), 330));
 	}
 	prefs->Unlock();
 	// The window's answer arrives later and the chart keeps it.

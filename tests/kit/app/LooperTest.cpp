@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "kit/app/Looper.h"
+#include "kit/app/LooperThreads.h"
 #include "kit/app/Message.h"
 #include "kit/app/Messenger.h"
 #include "tests/kit/app/LooperTestSupport.h"
@@ -171,6 +172,42 @@ TEST(LooperTest, QuitFromItsOwnThreadEndsAfterTheCurrentMessage)
 	EXPECT_EQ(recorder.Deliveries().size(), 1u);
 	EXPECT_EQ(sent, B_OK);
 	EXPECT_EQ(reply.what, B_NO_REPLY);
+}
+
+// A looper that quits itself is still deleting itself (a window: its views, its display
+// window) after its loop has ended, in a thread nobody joins: a quitting program waits for
+// that, bounded, while one quit from another thread was already joined and is not waited for.
+TEST(LooperTest, QuittingWaitsForLoopersThatEndedThemselves)
+{
+	struct SlowToDelete : RecordingLooper {
+		SlowToDelete(Recorder& recorder, Gate* deleted, Gate* release)
+			: RecordingLooper(recorder, deleted), fRelease(release) {}
+		~SlowToDelete() override { fRelease->Wait(); }
+		Gate* fRelease;
+	};
+	Recorder recorder;
+	Gate deleted, release, joinedDeleted;
+	auto* joined = new RecordingLooper(recorder, &joinedDeleted);
+	joined->Run();
+	ASSERT_TRUE(joined->Lock());
+	joined->Quit();
+	EXPECT_TRUE(kit::AwaitSelfEndedLoopers(0));
+
+	auto* looper = new SlowToDelete(recorder, &deleted, &release);
+	looper->onMessage = [&](BMessage*) { BLooper::LooperForThread(find_thread(nullptr))->Quit(); };
+	BMessenger messenger(looper);
+	looper->Run();
+	looper->PostMessage('quit');
+	// Gone from the registry, so no Quit() can reach it any more, yet still being deleted.
+	ASSERT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+	EXPECT_FALSE(kit::AwaitSelfEndedLoopers(100000));
+	std::thread opener([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+		release.Open();
+	});
+	EXPECT_TRUE(kit::AwaitSelfEndedLoopers(5000000));
+	opener.join();
+	EXPECT_TRUE(deleted.Wait());
 }
 
 TEST(LooperTest, QuitRequestedCanRefuse)
