@@ -2,6 +2,7 @@
 #include "kit/display/x11/X11Atoms.h"
 
 #include <iterator>
+#include <string>
 
 namespace kit {
 
@@ -42,14 +43,18 @@ void X11Atoms::Intern(::Display* display)
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
 	constexpr int count = int(std::size(kEntries));
-	char* names[count];
-	Atom atoms[count];
+	// The compositing manager's selection names the screen, so it is interned last.
+	std::string compositor = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+	char* names[count + 1];
+	Atom atoms[count + 1];
 	for (int i = 0; i < count; i++)
 		names[i] = const_cast<char*>(kEntries[i].name);
-	if (XInternAtoms(display, names, count, False, atoms) == 0)
+	names[count] = compositor.data();
+	if (XInternAtoms(display, names, count + 1, False, atoms) == 0)
 		return;
 	for (int i = 0; i < count; i++)
 		this->*kEntries[i].field = atoms[i];
+	netWmCmScreen = atoms[count];
 }
 
 }  // namespace kit

@@ -36,6 +36,8 @@ struct X11Atoms {
 	Atom motifWmHints = None;
 	Atom xrootpmapId = None;      // the desktop's background pixmap, as desktops publish it
 	Atom kitWindowOwner = None;   // X11WindowOwner.h
+	// _NET_WM_CM_Sn of the default screen: owned while a compositing manager runs there.
+	Atom netWmCmScreen = None;
 
 	// Interns every atom above on `display`.
 	void Intern(::Display* display);

@@ -131,6 +131,8 @@ private:
 	void OnClientMessage(XEvent& event);
 	void OnMapping(XEvent& event);
 	void OnRootProperty(XPropertyEvent& event);
+	void WatchCompositor();
+	void OnCompositorChange(XEvent& event);
 
 	// X11Desktop.cpp: the desktop's background, on the display thread.
 	Pixmap DesktopPixmap();
@@ -164,6 +166,7 @@ private:
 	bool fUseShm = false;
 	bool fHasMonitors = false;   // the server speaks RandR 1.5
 	int fShmCompletionType = -1;
+	int fSelectionNotifyType = -1;   // XFixes: the compositing manager's selection changed
 
 	mutable std::mutex fLock;
 	std::deque<Command> fCommands;                        // guarded by fLock
@@ -187,6 +190,7 @@ private:
 	std::unordered_map<Window, X11Window*> fByXid;         // links into fWindows
 	std::vector<Window> fPopUps;                           // shown menus, oldest first
 	bool fKeyboardGrabbed = false;
+	bool fCompositing = false;   // a compositing manager owns the screen's selection
 	// Last, so it goes first: ending a drag tells its listener while the rest still stands.
 	std::unique_ptr<X11Drag> fDrag;
 };

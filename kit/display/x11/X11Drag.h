@@ -45,8 +45,12 @@ private:
 	void SetShapes();
 	DragPosition PositionAt(int rootX, int rootY, unsigned int state);
 	DisplayWindowOwner OwnerAt(int rootX, int rootY, bool* overDesktop);
-	DisplayWindowOwner CachedOwner(Window window);
-	bool CachedDesktop(Window window);
+	// What a window met under the pointer is: read once a drag, as each read is a round trip.
+	struct Facts {
+		DisplayWindowOwner owner;
+		bool desktop = false;   // only looked up for windows without an owner
+	};
+	const Facts& FactsOf(Window window);
 
 	X11Connection& fConnection;
 	const X11Atoms& fAtoms;
@@ -56,9 +60,7 @@ private:
 	bool fGrabbed = false;
 	bool fEnded = false;
 	DragPosition fLast;
-	// The owners of the windows met during this drag: a property read costs round trips.
-	std::unordered_map<Window, DisplayWindowOwner> fOwners;
-	std::unordered_map<Window, bool> fDesktops;   // whether a window is the desktop's
+	std::unordered_map<Window, Facts> fFacts;
 };
 
 }  // namespace kit

@@ -37,6 +37,10 @@ void X11Display::Dispatch(XEvent& event)
 		OnShmCompletion(event);
 		return;
 	}
+	if (event.type == fSelectionNotifyType) {
+		OnCompositorChange(event);
+		return;
+	}
 	if (event.type < 0 || event.type >= LASTEvent)
 		return;
 	if (EventHandler handler = kEventHandlers[event.type])
