@@ -287,6 +287,7 @@ see_through_everywhere() {
 	wait_until 10 clicks_through || fail "$mode: a click on the background does not reach the desktop"
 	chart_at 100 100 || fail "$mode: the edge of the chart's handle is not the chart's"
 }
+command -v xcompmgr >/dev/null || fail "no xcompmgr (scripts/install-deps.sh installs it)"
 shaped() { ! xwininfo -shape -id "$chart" | grep -q 'No window shape defined'; }
 see_through_everywhere shaped
 shaped || fail "no shape without a compositing manager"
