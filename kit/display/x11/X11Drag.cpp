@@ -234,26 +234,33 @@ DisplayWindowOwner X11Drag::OwnerAt(int rootX, int rootY, bool* overDesktop)
 			*overDesktop = *overDesktop || depth == 0;
 			return {};
 		}
-		const Facts& facts = FactsOf(child);
-		if (facts.owner.IsSet())
-			return facts.owner;
-		*overDesktop = *overDesktop || facts.desktop;
+		DisplayWindowOwner owner = CachedOwner(child);
+		if (owner.IsSet())
+			return owner;
+		*overDesktop = *overDesktop || CachedDesktop(child);
 		parent = child;
 	}
 	return {};
 }
 
-const X11Drag::Facts& X11Drag::FactsOf(Window window)
+bool X11Drag::CachedDesktop(Window window)
 {
-	auto found = fFacts.find(window);
-	if (found != fFacts.end())
+	auto found = fDesktops.find(window);
+	if (found != fDesktops.end())
 		return found->second;
-	::Display* display = fConnection.Get();
-	Facts facts;
-	facts.owner = ReadWindowOwner(display, window, fAtoms);
-	if (!facts.owner.IsSet())
-		facts.desktop = IsDesktopWindow(display, window, fAtoms);
-	return fFacts.emplace(window, facts).first->second;
+	bool desktop = IsDesktopWindow(fConnection.Get(), window, fAtoms);
+	fDesktops.emplace(window, desktop);
+	return desktop;
+}
+
+DisplayWindowOwner X11Drag::CachedOwner(Window window)
+{
+	auto found = fOwners.find(window);
+	if (found != fOwners.end())
+		return found->second;
+	DisplayWindowOwner owner = ReadWindowOwner(fConnection.Get(), window, fAtoms);
+	fOwners.emplace(window, owner);
+	return owner;
 }
 
 // X11Display's glue

@@ -45,12 +45,8 @@ private:
 	void SetShapes();
 	DragPosition PositionAt(int rootX, int rootY, unsigned int state);
 	DisplayWindowOwner OwnerAt(int rootX, int rootY, bool* overDesktop);
-	// What a window met under the pointer is: read once a drag, as each read is a round trip.
-	struct Facts {
-		DisplayWindowOwner owner;
-		bool desktop = false;   // only looked up for windows without an owner
-	};
-	const Facts& FactsOf(Window window);
+	DisplayWindowOwner CachedOwner(Window window);
+	bool CachedDesktop(Window window);
 
 	X11Connection& fConnection;
 	const X11Atoms& fAtoms;
@@ -60,7 +56,9 @@ private:
 	bool fGrabbed = false;
 	bool fEnded = false;
 	DragPosition fLast;
-	std::unordered_map<Window, Facts> fFacts;
+	// The owners of the windows met during this drag: a property read costs round trips.
+	std::unordered_map<Window, DisplayWindowOwner> fOwners;
+	std::unordered_map<Window, bool> fDesktops;   // whether a window is the desktop's
 };
 
 }  // namespace kit
