@@ -17,11 +17,14 @@
 #include "app/KezMessages.h"
 #include "kit/app/Messenger.h"
 #include "kit/interface/Screen.h"
+#include "kit/interface/Window.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
 #include "prefs/Preferences.h"
 #include "sampler/Sysinfo.h"
+#include "settings_ui/PrefsWindow.h"
+#include "settings_ui/SysinfoTab.h"
 #include "windows/MainWindow.h"
 
 namespace {
@@ -31,9 +34,14 @@ constexpr uint32 kReplyDone = 0;
 constexpr uint32 kReplyFailed = 0xFFFFFFFF;
 // Where the main window opens when the settings hold none.
 const BRect kMainWindowFrame(50, 50, 400, 200);
+// The global settings window's place and size limits when the settings hold none.
+const BRect kGlobalPrefsFrame(50, 50, 450, 290);
+constexpr float kGlobalPrefsMinWidth = 400;
+constexpr float kGlobalPrefsMinHeight = 240;
+constexpr float kGlobalPrefsMaxSide = 100000;
 constexpr float kAboutWidth = 400;
 constexpr float kAboutHeight = 220;
-constexpr bigtime_t kAboutLockTimeout = 1000000;
+constexpr bigtime_t kActivateLockTimeout = 1000000;
 
 }  // namespace
 
@@ -175,7 +183,7 @@ void KezApp::MessageReceived(BMessage* message)
 			showMainWindow = false;
 			return;
 		case MSG_OPEN_GLOBAL_PREFS:
-			// FIXME: opens or activates the global settings window once it exists.
+			OpenGlobalPrefs();
 			return;
 		case MSG_STORE_ARCHIVE:
 			StoreArchive(message);
@@ -286,18 +294,7 @@ void KezApp::WindowGone(BMessage* message)
 
 void KezApp::AboutRequested()
 {
-	// Locked, the window can neither be deleted nor start to close; a window that is closing
-	// already refuses the lock, and a new one is made.
-	status_t locked = aboutMessenger.LockTargetWithTimeout(kAboutLockTimeout);
-	if (locked == B_OK) {
-		BLooper* looper = nullptr;
-		aboutMessenger.Target(&looper);
-		static_cast<BWindow*>(looper)->Activate(true);
-		looper->Unlock();
-		return;
-	}
-	// Alive but busy for that long: it is there, and this thread must not wait on it.
-	if (locked == B_TIMED_OUT)
+	if (ActivateWindow(aboutMessenger))
 		return;
 	BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
 	float left = std::ceil(screen.right * 0.5f - kAboutWidth / 2);
@@ -307,6 +304,43 @@ void KezApp::AboutRequested()
 		&temporaryFiles);
 	aboutMessenger = BMessenger(aboutWindow);
 	aboutWindow->Show();
+}
+
+bool KezApp::ActivateWindow(const BMessenger& window)
+{
+	// Locked, the window can neither be deleted nor start to close; a window that is closing
+	// already refuses the lock, and a new one is made.
+	status_t locked = window.LockTargetWithTimeout(kActivateLockTimeout);
+	if (locked == B_OK) {
+		BLooper* looper = nullptr;
+		window.Target(&looper);
+		static_cast<BWindow*>(looper)->Activate(true);
+		looper->Unlock();
+		return true;
+	}
+	// Alive but busy for that long: it is there, and this thread must not wait on it.
+	return locked == B_TIMED_OUT;
+}
+
+void KezApp::OpenGlobalPrefs()
+{
+	if (ActivateWindow(prefsWindowMessenger))
+		return;
+	if (prefsWindowArchive.IsEmpty() && prefs_user != nullptr) {
+		BMessage stored;
+		if (prefs_user->FindMessage("GlobalPrefsWindow", &stored) == B_OK)
+			prefsWindowArchive = stored;
+	}
+	// The window owns itself: it is deleted when its thread ends.
+	PrefsWindow* window = prefsWindowArchive.IsEmpty()
+		? new PrefsWindow(kGlobalPrefsFrame, "Global preferences", nullptr, &prefsWindow)
+		: new PrefsWindow(&prefsWindowArchive, nullptr, &prefsWindow);
+	prefsWindow = window;
+	prefsWindowMessenger = BMessenger(window);
+	window->AddPrefsTab(new SysinfoTab(sysinfo));
+	window->SetSizeLimits(kGlobalPrefsMinWidth, kGlobalPrefsMaxSide, kGlobalPrefsMinHeight,
+		kGlobalPrefsMaxSide);
+	window->Show();
 }
 
 void KezApp::AboutClosed(BMessage* message)
@@ -336,6 +370,10 @@ void KezApp::CleanUp()
 	ArchiveAndQuit(prefsWindowMessenger, &prefsWindowArchive);
 	prefsWindow = nullptr;
 	prefsWindowMessenger = BMessenger();
+	// The charts' settings windows next, from here, each Quit() returning once its thread
+	// has ended: a chart going with the main window only posts its window a quit, which
+	// nobody would wait for.
+	QuitChartPrefsWindows();
 	ArchiveAndQuit(mainWindowMessenger, &mainWindowArchive);
 	AwaitThreadEnd(mainWindowThread);
 	mainWindow = nullptr;
@@ -352,6 +390,20 @@ void KezApp::CleanUp()
 		ReplySubscription(each.request.get(), false);
 	earlySubscriptions.clear();
 	temporaryFiles.RemoveAll();
+}
+
+void KezApp::QuitChartPrefsWindows()
+{
+	for (const BMessenger& messenger : kit::WindowPrivate::WindowMessengers()) {
+		if (!messenger.LockTarget())
+			continue;
+		BLooper* looper = nullptr;
+		messenger.Target(&looper);
+		if (dynamic_cast<PrefsWindow*>(looper) != nullptr)
+			looper->Quit();
+		else if (looper != nullptr)
+			looper->Unlock();
+	}
 }
 
 void KezApp::AwaitThreadEnd(thread_id thread)

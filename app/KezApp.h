@@ -90,11 +90,17 @@ private:
 	void LoadUptimeTable();
 	void OpenMainWindow();
 	void AboutClosed(BMessage* message);
+	// Opens the global settings window, or brings the open one to the front.
+	void OpenGlobalPrefs();
+	// Brings an open window to the front; false when it is gone and a new one is due.
+	static bool ActivateWindow(const BMessenger& window);
 	void StoreArchive(BMessage* message);
 	void WindowGone(BMessage* message);
 	// Archives the window into `archive` (made empty first) and quits it, if it still exists;
 	// returns once its thread has ended.
 	static void ArchiveAndQuit(const BMessenger& window, BMessage* archive);
+	// Quits every chart's settings window still open, each returning once its thread ended.
+	static void QuitChartPrefsWindows();
 	// Returns once `thread` has ended, or after a second: a window that closed itself may
 	// still be tearing its display window down when the application is asked to quit.
 	static void AwaitThreadEnd(thread_id thread);

@@ -41,7 +41,9 @@ class BMenu;
 class BMenuItem;
 class BPopUpMenu;
 class BWindow;
+class ChartLink;
 class ChartViewHolder;
+class PrefsWindow;
 class PeriodicThreadControl;
 class Sysinfo;
 class SysinfoNode;
@@ -94,6 +96,17 @@ public:
 	// Recompute the text's antialiasing colour and redraw the text.
 	void SetValueAATarget(int16 target);
 	void SetTitleAATarget(int16 target);
+	// What the general settings page sets. The chart type is used by the next columns (0 is
+	// ignored, as in the settings); the orientation redraws a gauge; skip counts below 0 mean
+	// none, and the counters run on.
+	void SetChartType(int16 type);
+	void SetVertical(bool vertical);
+	void SetSkipValue(int16 skip);
+	void SetValueSkipValue(int16 skip);
+
+	// The link through which the chart's settings window and its pages reach the chart,
+	// made on first use (in the chart's thread); the destructor clears it.
+	std::shared_ptr<ChartLink> SettingsLink();
 
 	// Strip chart and repaint.
 	void SetMode(int16 mode);
@@ -186,7 +199,7 @@ public:
 	const FFont& TitleFont() const { return titleFont; }
 	const BMessage& PrefsWindowArchive() const { return prefsWindowArchive; }
 	// The slot the settings window clears as it closes; its MSG_STORE_ARCHIVE names it.
-	BWindow* const* PrefsWindowSlot() const { return &prefsWindow; }
+	PrefsWindow* const* PrefsWindowSlot() const { return &prefsWindow; }
 	// The pop-up menu, once the chart was first attached; null before.
 	BPopUpMenu* PopUpMenu() const { return popUpMenu.get(); }
 	const char* ValueText() const { return valueText; }
@@ -215,6 +228,8 @@ private:
 	// The strip-chart image for the current bounds with `bitmapView` attached and filled
 	// with `fill`; none when the image would be too large.
 	void MakeImage(rgb_color fill);
+	// SaveGeneralPrefsTo: an open settings window is asked for its current archive.
+	void AskPrefsWindowForArchive() const;
 	void LoadGeneralPrefs(BMessage* message);
 	void LoadColorPrefs(BMessage* message);
 	void LoadProviderPrefs(BMessage* message);
@@ -263,9 +278,26 @@ private:
 	// brings it forward); MSG_STORE_ARCHIVE keeps the archive it hands over as it closes.
 	void OpenPrefsWindow();
 	void StorePrefsWindowArchive(BMessage* message);
+	// kMsgWindowGone from the settings window: the pointer is cleared if it names it.
+	void PrefsWindowGone(BMessage* message);
 	// Drops onto the chart (ChartViewDrops.cpp): true when `message` was one and is handled.
 	// `dropPoint` is in the chart's coordinates.
 	bool HandleDrop(BMessage* message, BPoint dropPoint);
+	// A colour dropped at `where` (chart coordinates) on the value, the title, a source's line
+	// or segment, or the background. A colour two slots, or a slot and the background, would
+	// share is refused with a beep.
+	void ColorDropped(BPoint where, rgb_color color);
+	// A font record dropped on the value, the title, or elsewhere (both fonts).
+	void FontDropped(BMessage* message);
+	void SourcesDropped(BMessage* message, BPoint where);
+	void TextDropped(BMessage* message, BPoint where);
+	void ColorDroppedOnStrip(BPoint where, rgb_color color);
+	void ColorDroppedOnGauge(BPoint where, rgb_color color);
+	// Whether a slot other than `except` (-1: any) has `color`.
+	bool ColorTaken(rgb_color color, int32 except) const;
+	// The warning that the chart has all its sources, unless the last one is still open.
+	void AlertTooManySources();
+	BMessenger sourcesAlert;
 	void PostRequest(bool subscribe);
 	bool RequestFromKez(bool subscribe, bool launch);
 	// The messenger to subscribe with: this chart in its looper (the one kept since the last
@@ -287,7 +319,12 @@ private:
 	std::string title;
 	std::unique_ptr<ValueProvider> valueProvider;
 	ChartViewHolder* owner = nullptr;          // not owned
-	BWindow* prefsWindow = nullptr;            // not owned; the window clears it
+	// The chart's settings window: the pointer says "open" and names it in its messages
+	// (the window's kMsgWindowGone clears it); the window is reached only through the
+	// messenger, never locked by the chart (it may be waiting for this chart's window).
+	PrefsWindow* prefsWindow = nullptr;
+	BMessenger prefsWindowMessenger;
+	std::shared_ptr<ChartLink> settingsLink;
 	std::unique_ptr<BBitmap> bitmap;
 	BView* bitmapView = nullptr;               // owned by `bitmap`
 	std::unique_ptr<BPopUpMenu> popUpMenu;

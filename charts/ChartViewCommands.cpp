@@ -20,6 +20,7 @@
 #include "kit/interface/InterfaceDefs.h"
 #include "kit/interface/MenuItem.h"
 #include "kit/interface/PopUpMenu.h"
+#include "windows/SmartWindow.h"
 
 void ChartView::MessageReceived(BMessage* message)
 {
@@ -36,6 +37,7 @@ bool ChartView::HandleCommand(BMessage* message)
 {
 	switch (message->what) {
 		case MSG_STORE_ARCHIVE:
+		case kMsgWindowGone:
 		case MSG_PAUSE:
 		case MSG_DELETE_CHART:
 		case MSG_ADD_CHART:
@@ -57,6 +59,9 @@ bool ChartView::HandleCommand(BMessage* message)
 	switch (message->what) {
 		case MSG_STORE_ARCHIVE:
 			StorePrefsWindowArchive(message);
+			break;
+		case kMsgWindowGone:
+			PrefsWindowGone(message);
 			break;
 		case MSG_PAUSE:
 			PauseFromMenu(message);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/Globals.h"
+#include "charts/ChartLink.h"
 #include "charts/ChartViewLock.h"
 #include "kit/interface/Bitmap.h"
 #include "kit/interface/Dragger.h"
@@ -174,10 +175,14 @@ ChartView::~ChartView()
 	StopConnector();
 	Connect(false, false);
 	valueProvider.reset();
-	// The settings window hands its archive on as it closes.
-	if (prefsWindow != nullptr && prefsWindow->Lock()) {
-		prefsWindow->QuitRequested();
-		prefsWindow->Quit();
+	// This runs with the chart's window locked (or in no window): no page of the settings
+	// window is using the chart now, and none will after this. The window is told to close,
+	// never locked: its thread may be waiting for this chart's window right now.
+	if (settingsLink != nullptr)
+		settingsLink->Clear();
+	if (prefsWindow != nullptr) {
+		BMessage quit(B_QUIT_REQUESTED);
+		prefsWindowMessenger.SendMessage(&quit, static_cast<BHandler*>(nullptr), 0);
 	}
 	prefsWindow = nullptr;
 	popUpMenu.reset();
@@ -245,6 +250,47 @@ void ChartView::SetTitleAATarget(int16 target)
 		return;
 	titleAATarget = target;
 	SetTitleColor(titleColor);
+}
+
+void ChartView::SetChartType(int16 type)
+{
+	SetterLock lock(this);
+	if (!lock || type == 0)
+		return;
+	chartType = type;
+}
+
+void ChartView::SetVertical(bool on)
+{
+	SetterLock lock(this);
+	if (!lock || vertical == on)
+		return;
+	vertical = on;
+	if (mode == MODE_GAUGE)
+		Invalidate();
+}
+
+void ChartView::SetSkipValue(int16 skip)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	skipValue = std::max<int16>(skip, 0);
+}
+
+void ChartView::SetValueSkipValue(int16 skip)
+{
+	SetterLock lock(this);
+	if (!lock)
+		return;
+	valueSkipValue = std::max<int16>(skip, 0);
+}
+
+std::shared_ptr<ChartLink> ChartView::SettingsLink()
+{
+	if (settingsLink == nullptr)
+		settingsLink = std::make_shared<ChartLink>(this);
+	return settingsLink;
 }
 
 rgb_color ChartView::ChartColor(int32 slot) const

@@ -1,20 +1,48 @@
 // ChartView: the chart's own settings window. "Preferences..." opens it, or brings it forward
 // when it is open already; as it closes the window hands the chart its archive
 // (MSG_STORE_ARCHIVE), which the chart keeps in prefsWindowArchive, saves with its settings
-// and reopens the window from next time. Runs in the chart's window thread.
+// and reopens the window from next time; its notice that it is gone (kMsgWindowGone) clears
+// the chart's pointer. The chart never locks the window (its thread may be waiting for this
+// chart's window): it only posts to it. Runs in the chart's window thread.
+#include "app/KezMessages.h"
 #include "charts/ChartView.h"
+#include "kit/app/Message.h"
+#include "settings_ui/ChartColorTab.h"
+#include "settings_ui/ChartGeneralTab.h"
+#include "settings_ui/ChartSourcesTab.h"
+#include "settings_ui/PrefsWindow.h"
+#include "settings_ui/SysinfoTab.h"
 
-#include "kit/interface/Window.h"
+namespace {
+
+const BRect kChartPrefsFrame(50, 50, 490, 330);
+constexpr float kMinWidth = 440;
+constexpr float kMinHeight = 280;
+constexpr float kMaxSide = 100000;
+
+}  // namespace
 
 void ChartView::OpenPrefsWindow()
 {
 	if (prefsWindow != nullptr) {
-		prefsWindow->Activate();
+		BMessage activate(kMsgActivateWindow);
+		prefsWindowMessenger.SendMessage(&activate, static_cast<BHandler*>(nullptr), 0);
 		return;
 	}
-	// FIXME: the settings window itself (made from prefsWindowArchive when there is one,
-	// else at (50, 50, 490, 330) titled "Chart preferences", with the chart's pages) is
-	// built here once it exists.
+	// The window owns itself: it is deleted when its thread ends, and then tells this chart.
+	PrefsWindow* window = prefsWindowArchive.IsEmpty()
+		? new PrefsWindow(kChartPrefsFrame, "Chart preferences", this, &prefsWindow)
+		: new PrefsWindow(&prefsWindowArchive, this, &prefsWindow);
+	prefsWindow = window;
+	prefsWindowMessenger = BMessenger(window);
+	window->AddPrefsTab(new ChartGeneralTab(this));
+	window->AddPrefsTab(new ChartColorTab(this));
+	window->AddPrefsTab(new ChartSourcesTab(this));
+	// A replicant lives in another program, which has no sampler to set.
+	if (!isReplicant)
+		window->AddPrefsTab(new SysinfoTab(nullptr));
+	window->SetSizeLimits(kMinWidth, kMaxSide, kMinHeight, kMaxSide);
+	window->Show();
 }
 
 void ChartView::StorePrefsWindowArchive(BMessage* message)
@@ -29,4 +57,18 @@ void ChartView::StorePrefsWindowArchive(BMessage* message)
 	if (message->FindMessage("Archive", &archive) != B_OK)
 		return;
 	prefsWindowArchive = archive;
+}
+
+void ChartView::PrefsWindowGone(BMessage* message)
+{
+	void* container = nullptr;
+	void* window = nullptr;
+	// Only if it still names that window: a new one may have been opened since.
+	if (message->FindPointer("Container", &container) != B_OK
+		|| message->FindPointer("Window", &window) != B_OK
+		|| container != static_cast<void*>(&prefsWindow)
+		|| window != static_cast<void*>(prefsWindow))
+		return;
+	prefsWindow = nullptr;
+	prefsWindowMessenger = BMessenger();
 }

@@ -11,6 +11,7 @@
 #include "charts/ChartView.h"
 #include "charts/ChartViewLock.h"
 #include "kit/interface/Window.h"
+#include "settings_ui/PrefsWindow.h"
 #include "kit/support/TypeConstants.h"
 #include "sources/ValueProvider.h"
 
@@ -106,13 +107,7 @@ status_t ChartView::SaveGeneralPrefsTo(BMessage* message) const
 	status |= message->AddBool("ShowBorder", showBorder);
 	status |= message->AddPoint("ValueCoord", valuePos);
 	status |= message->AddPoint("TitleCoord", titlePos);
-	// An open settings window posts its current archive when asked; that arrives later, so
-	// what is written is the archive the chart holds now. Never wait for the window: its
-	// thread may be waiting for this chart.
-	if (prefsWindow != nullptr && prefsWindow->LockWithTimeout(0) == B_OK) {
-		prefsWindow->QuitRequested();
-		prefsWindow->Unlock();
-	}
+	AskPrefsWindowForArchive();
 	status |= message->AddMessage("PrefsWindowArchive", &prefsWindowArchive);
 	status |= message->AddBool("LockBgColor", lockBgColor);
 	status |= message->AddString("Title", title.c_str());
@@ -122,6 +117,22 @@ status_t ChartView::SaveGeneralPrefsTo(BMessage* message) const
 	status |= AddMessageFont(message, "ValueFont", &valueFont);
 	status |= AddMessageFont(message, "TitleFont", &titleFont);
 	return status;
+}
+
+void ChartView::AskPrefsWindowForArchive() const
+{
+	// An open settings window posts its current archive when asked; that arrives later, so
+	// what is written is the archive the chart holds now. The window is asked by a message,
+	// never locked: its thread may be waiting for this chart's window. Only in the window's
+	// own thread (a page saving the chart's settings) is it asked directly.
+	if (prefsWindow == nullptr)
+		return;
+	if (BLooper::LooperForThread(find_thread(nullptr)) == prefsWindow) {
+		prefsWindow->PostArchive();
+		return;
+	}
+	BMessage ask(kMsgSendArchive);
+	prefsWindowMessenger.SendMessage(&ask, static_cast<BHandler*>(nullptr), 0);
 }
 
 status_t ChartView::SaveColorPrefsTo(BMessage* message) const

@@ -10,7 +10,7 @@ packages=(
   python3 attr
   libx11-dev libxext-dev libxfixes-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   fonts-urw-base35
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl xcompmgr
+  xvfb xdotool x11-utils x11-xserver-utils xclip imagemagick openbox wmctrl xcompmgr
 )
 
 missing=()

@@ -78,6 +78,25 @@ status_t SmartWindow::Archive(BMessage* data, bool deep) const
 
 bool SmartWindow::QuitRequested()
 {
+	PostArchive();
+	return true;
+}
+
+void SmartWindow::MessageReceived(BMessage* message)
+{
+	if (message->what == kMsgSendArchive) {
+		PostArchive();
+		return;
+	}
+	if (message->what == kMsgActivateWindow) {
+		Activate(true);
+		return;
+	}
+	BWindow::MessageReceived(message);
+}
+
+void SmartWindow::PostArchive() const
+{
 	BMessage closing(MSG_STORE_ARCHIVE);
 	closing.AddPointer("Window", this);
 	closing.AddString("Name", Name() != nullptr ? Name() : "");
@@ -87,5 +106,4 @@ bool SmartWindow::QuitRequested()
 	Archive(&archive, (flags & ~kShallowBits) != 0);
 	closing.AddMessage("Archive", &archive);
 	PostToReceiver(&closing);
-	return true;
 }

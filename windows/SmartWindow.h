@@ -20,6 +20,12 @@ class BHandler;
 // was), "Container" (pointer, the owner's pointer's address). A receiver clears that pointer
 // when it still points at "Window". Local to the process, outside the program's own codes.
 inline constexpr uint32 kMsgWindowGone = 'swGn';
+// Posted to a SmartWindow by an owner that wants the window's current archive without
+// closing it (a chart saving its settings): the window answers with MSG_STORE_ARCHIVE, as
+// at closing. Posting keeps the owner from ever waiting on the window's lock.
+inline constexpr uint32 kMsgSendArchive = 'swAr';
+// Posted to a SmartWindow to bring it to the front, by an owner that must not lock it.
+inline constexpr uint32 kMsgActivateWindow = 'swAc';
 
 class SmartWindow : public BWindow {
 public:
@@ -38,6 +44,11 @@ public:
 	status_t Archive(BMessage* data, bool deep) const override;
 	// Posts MSG_STORE_ARCHIVE and agrees to close.
 	bool QuitRequested() override;
+	// kMsgSendArchive: PostArchive(); kMsgActivateWindow: Activate(); the rest to BWindow.
+	void MessageReceived(BMessage* message) override;
+	// Posts MSG_STORE_ARCHIVE with the current archive to the receiver. Window thread, or
+	// with the window locked.
+	void PostArchive() const;
 
 	uint32 SmartFlags() const { return flags; }
 

@@ -17,7 +17,10 @@ enum : uint32 {
 	B_NO_REPLY = '_NRP',             // reply: the target ended or dropped it without answering
 	B_REPLY = 'RPLY',                // generic answer (B_QUIT_REQUESTED's reply carries "result")
 	B_CANCEL = '_CNC',
-	B_PASTE = 'PSTE',
+	B_CUT = 'CCUT',                  // the Edit menu's commands, for the focused text
+	B_COPY = 'COPY',
+	B_PASTE = 'PSTE',                // also a dropped colour ("RGBColor")
+	B_SELECT_ALL = 'SALL',
 	B_SIMPLE_DATA = 'DATA',
 	B_ARCHIVED_OBJECT = 'ARCV',      // a dragged archive (BDragger's drag of its target)
 };

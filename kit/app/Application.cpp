@@ -17,6 +17,7 @@
 #include "kit/app/Port.h"
 #include "kit/app/QuitSignals.h"
 #include "kit/app/TargetRegistry.h"
+#include "kit/interface/TextViewClipboard.h"
 
 BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
@@ -83,6 +84,8 @@ void BApplication::Init(const char* signature, uint32 launchFlags)
 		fInitStatus = B_BAD_VALUE;
 	be_app = this;
 	be_app_messenger = BMessenger(this);
+	// Before any window: the text fields' cut, copy and paste.
+	kit::InstallTextClipboard();
 
 	fSignals = std::make_unique<kit::QuitSignals>();
 	if (fSignals->IsValid()) {

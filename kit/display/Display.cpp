@@ -28,6 +28,22 @@ Display* Display::Default()
 	return sDefault.get();
 }
 
+void Display::SetSelectionText(Selection which, const std::string& text)
+{
+	std::lock_guard<std::mutex> lock(fSelectionLock);
+	fSelections[int(which)] = text;
+}
+
+status_t Display::GetSelectionText(Selection which, std::string* text, bigtime_t)
+{
+	std::lock_guard<std::mutex> lock(fSelectionLock);
+	const std::string& held = fSelections[int(which)];
+	if (held.empty())
+		return B_ERROR;
+	*text = held;
+	return B_OK;
+}
+
 rgb_color Display::DesktopColor() const
 {
 	BRect screen = ScreenFrame();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,12 @@ enum class DisplayEventType {
 	Activated,         // focus gained or lost (`active`)
 	Minimized,         // iconified or restored (`minimized`)
 	DisplayLost,       // the connection to the screen is gone; the application should quit
+	DataDropped,       // another program dropped data on the window (`dropped`, `bytes`)
 };
+
+// What another program dropped (X11: through XDND): text in UTF-8, or a colour as four bytes
+// red, green, blue, alpha.
+enum class DroppedData { Text, Color };
 
 struct DisplayEvent {
 	DisplayEventType type = DisplayEventType::MouseMoved;
@@ -62,6 +68,8 @@ struct DisplayEvent {
 	BRect frame;                 // FrameChanged: the new content frame, screen coordinates
 	bool active = false;         // Activated
 	bool minimized = false;      // Minimized
+	DroppedData dropped = DroppedData::Text;   // DataDropped; `bytes` holds the data and
+	                                           // `screenWhere` the drop point
 };
 
 class DisplayListener {
@@ -117,7 +125,16 @@ struct DragSpec {
 	int32 height = 0;
 	BPoint offset;
 	std::vector<uint32> image;
+	// What the drag offers to programs that are not the kit's, when it is dropped on one
+	// (X11: through XDND): plain text (UTF-8; empty: none) and a colour.
+	std::string text;
+	bool offersColor = false;
+	rgb_color color{0, 0, 0, 255};
 };
+
+// The selections that programs share text through (X11: CLIPBOARD, and PRIMARY, which holds
+// the text last selected and is pasted with the middle button).
+enum class Selection { Clipboard, Primary };
 
 // Where a drag is: the pointer and the kit window under it (this process's or another's;
 // unset over the bare desktop or a foreign window).
@@ -212,6 +229,18 @@ public:
 		(void)listener;
 		return B_UNSUPPORTED;
 	}
+
+	// Makes this process the holder of `which`, with `text` (UTF-8), for every program until
+	// another one takes it. The base keeps it in memory (a process of its own, as headless).
+	virtual void SetSelectionText(Selection which, const std::string& text);
+	// The text `which` holds, this process's own or asked of the program that holds it,
+	// waiting at most `timeout`. B_OK with the text; B_TIMED_OUT when the holder does not
+	// answer in time; B_ERROR when nobody holds text. Never call it on the display's thread.
+	virtual status_t GetSelectionText(Selection which, std::string* text, bigtime_t timeout);
+
+private:
+	std::mutex fSelectionLock;
+	std::string fSelections[2];   // guarded by fSelectionLock; in memory only (the base)
 };
 
 }  // namespace kit

@@ -50,6 +50,23 @@ bool CopyImage(const BBitmap& bitmap, kit::DragSpec* spec)
 	return true;
 }
 
+// What other programs can take of a drag: its plain text and its colour, as a text view or
+// a colour well drags them.
+void AddForeignOffer(const BMessage& message, kit::DragSpec& spec)
+{
+	const void* data = nullptr;
+	ssize_t size = 0;
+	if (message.FindData("text/plain", B_MIME_TYPE, &data, &size) == B_OK && size > 0) {
+		const auto* text = static_cast<const char*>(data);
+		spec.text.assign(text, strnlen(text, size_t(size)));
+	}
+	if (message.FindData("RGBColor", B_RGB_COLOR_TYPE, &data, &size) == B_OK && size >= 4) {
+		const auto* bytes = static_cast<const uint8*>(data);
+		spec.offersColor = true;
+		spec.color = rgb_color{bytes[0], bytes[1], bytes[2], bytes[3]};
+	}
+}
+
 // `leftTop` is where the outline or image starts, in this view's coordinates.
 void StartDrag(BView& view, const BMessage& message, kit::DragSpec& spec, BPoint leftTop,
 	BHandler* replyTo)
@@ -63,6 +80,7 @@ void StartDrag(BView& view, const BMessage& message, kit::DragSpec& spec, BPoint
 	view.GetMouse(&pointer, &buttons, false);
 	spec.source = window->DisplayWindow();
 	spec.offset = pointer - leftTop;
+	AddForeignOffer(message, spec);
 	kit::Address reply = kit::LooperPrivate::AddressOf(replyTo != nullptr ? replyTo : &view);
 	auto session = std::make_unique<kit::DragSession>(message, reply, spec.offset);
 	(void)display->StartDrag(spec, std::move(session));

@@ -7,10 +7,14 @@
 #include <cstring>
 
 #include "kit/app/Application.h"
+#include "kit/app/Delivery.h"
+#include "kit/app/Looper.h"
 #include "kit/app/Message.h"
 #include "kit/app/Messenger.h"
 #include "kit/interface/Button.h"
 #include "kit/interface/DragSession.h"
+#include "kit/interface/ForeignDrop.h"
+#include "kit/interface/TextViewClipboard.h"
 #include "kit/interface/View.h"
 #include "kit/interface/Window.h"
 #include "kit/interface/WindowListener.h"
@@ -136,6 +140,11 @@ void BWindow::Listener::DisplayEventArrived(const kit::DisplayEvent& event)
 		case Type::DisplayLost:
 			message.what = kMsgDisplayLost;
 			break;
+		case Type::DataDropped:
+			// Posting would clear the drop marks; the window's own address keeps them.
+			(void)kit::Deliver(kit::LooperPrivate::AddressOf(fWindow),
+				kit::ForeignDropMessage(event.dropped, event.bytes, event.screenWhere), 0);
+			return;
 	}
 	Post(&message);
 }
@@ -189,6 +198,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 
 void BWindow::MessageReceived(BMessage* message)
 {
+	// An Edit menu's commands act on the text with the focus (a dropped colour is no paste).
+	if (!message->WasDropped() && kit::HandleEditCommand(fFocus, message->what))
+		return;
 	BLooper::MessageReceived(message);
 }
 

@@ -42,8 +42,9 @@ TEST_F(ChartCommandsTest, TheMenuOfAChartInTheHolder)
 	std::function<void(BMenu*)> targets = [&](BMenu* of) {
 		for (int32 i = 0; i < of->CountItems(); i++) {
 			BMenuItem* item = of->ItemAt(i);
-			if (item->Message() != nullptr)
+			if (item->Message() != nullptr) {
 				EXPECT_EQ(item->Messenger(), chartMessenger) << item->Label();
+			}
 			if (item->Submenu() != nullptr)
 				targets(item->Submenu());
 		}
@@ -123,8 +124,9 @@ TEST_F(ChartCommandsTest, TheDistributeItemsFollowWhereTheClickLands)
 		// An item added now talks to the chart too.
 		ASSERT_TRUE(window->Lock());
 		BMenuItem* last = only->PopUpMenu()->ItemAt(only->PopUpMenu()->CountItems() - 1);
-		if (last->Submenu() == nullptr)
+		if (last->Submenu() == nullptr) {
 			EXPECT_EQ(last->Messenger(), BMessenger(only, window)) << last->Label();
+		}
 		window->Unlock();
 		CloseMenu(menu);
 	}

@@ -15,7 +15,7 @@
 #include "kit/interface/Bitmap.h"
 #include "sources/ValueProvider.h"
 #include "tests/kit/interface/HeadlessFixture.h"
-#include "tests/support/GhostSample.h"
+#include "tests/support/ChartSample.h"
 
 namespace {
 
@@ -32,25 +32,8 @@ constexpr uint32 kBorderWord = 0xFFFAFA00;
 constexpr uint32 kMagicWord = 0x00777477;
 
 // A remote sample with memory all used (value 1) and half the teams (value 0.5).
-struct Sample : test::GhostSample {
-	Sample() : GhostSample(Record(), 0, {}) {}
-
-	static system_info Record()
-	{
-		system_info info{};
-		info.max_pages = 4000;
-		info.used_pages = 4000;
-		info.max_teams = 100;
-		info.used_teams = 50;
-		return info;
-	}
-};
-
-void AddColor(BMessage* message, const char* name, rgb_color color)
-{
-	const uint8 bytes[4] = {color.red, color.green, color.blue, color.alpha};
-	message->AddData(name, B_RAW_TYPE, bytes, 4, true);
-}
+using Sample = test::FullMemoryHalfTeams;
+using test::AddColorSetting;
 
 // A chart of `frame` with the test's colours and, as sources, the given targets.
 BMessage ChartSettings(BRect frame, int16 mode, std::initializer_list<int32> targets)
@@ -58,10 +41,10 @@ BMessage ChartSettings(BRect frame, int16 mode, std::initializer_list<int32> tar
 	BMessage message;
 	message.AddRect("_frame", frame);
 	message.AddInt16("Mode", mode);
-	AddColor(&message, "ChartColor", kSlot0);
-	AddColor(&message, "ChartColor", kSlot1);
-	AddColor(&message, "BackgroundColor", kBackground);
-	AddColor(&message, "BorderColor", kBorder);
+	AddColorSetting(&message, "ChartColor", kSlot0);
+	AddColorSetting(&message, "ChartColor", kSlot1);
+	AddColorSetting(&message, "BackgroundColor", kBackground);
+	AddColorSetting(&message, "BorderColor", kBorder);
 	for (int32 target : targets) {
 		BMessage source;
 		source.AddInt32("Flags", 0);
@@ -488,8 +471,8 @@ TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 TEST(ChartColorTest, AntialiasingColour)
 {
 	BMessage settings;
-	AddColor(&settings, "ChartColor", {100, 100, 220, 255});
-	AddColor(&settings, "BackgroundColor", {0, 0, 0, 255});
+	AddColorSetting(&settings, "ChartColor", {100, 100, 220, 255});
+	AddColorSetting(&settings, "BackgroundColor", {0, 0, 0, 255});
 	ChartView chart(&settings);
 	const rgb_color text = {216, 216, 216, 255};
 	const float nan = std::numeric_limits<float>::quiet_NaN();

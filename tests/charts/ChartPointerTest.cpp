@@ -223,8 +223,9 @@ TEST_F(ChartPointerTest, APressTakesTheValueOverTheTitleAndNeverAHiddenText)
 		window->Unlock();
 		Press(inBoth);
 		Settle(window);
-		if (step.titleMoves || step.valueMoves)
+		if (step.titleMoves || step.valueMoves) {
 			ASSERT_TRUE(WaitUntil([] { return Runs("MouseTracker"); }));
+		}
 		fDisplay->InjectMouseMoved(id, BPoint(60, 40));
 		snooze(120000);   // two polls of the tracker, if one runs
 		fDisplay->InjectMouseUp(id, BPoint(60, 40));

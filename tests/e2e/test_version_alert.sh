@@ -26,7 +26,8 @@ fresh_settings() {
 
 alert_window() {
 	alert=$(xdotool search --name '^Kez$' 2>/dev/null | head -n 1)
-	[ -n "$alert" ] && xdotool getwindowgeometry "$alert" >/dev/null 2>&1
+	# Mapped, not only made: a click before the window manager has shown it goes nowhere.
+	[ -n "$alert" ] && xwininfo -id "$alert" 2>/dev/null | grep -q IsViewable
 }
 
 # start_kez: runs Kez and waits for the alert; sets pid, alert, WIDTH and HEIGHT.

@@ -6,7 +6,8 @@
 // Each prints one line per event on stdout, flushed at once, for scripts to wait on:
 //   source: "ready", "drag started", "mouse up", "reply <what>";
 //   target: "ready", "enter"/"exit" (a drag passing over), "drop what=... text=... number=...
-//   bytes=... point=X,Y offset=X,Y remote=0|1". Ends on SIGTERM or the window's close button.
+//   bytes=... point=X,Y offset=X,Y remote=0|1", then for a drop of "text/plain" or
+//   "RGBColor" (another program's text or colour) "data text=..." or "data color=R,G,B,A". Ends on SIGTERM or the window's close button.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -96,6 +97,19 @@ private:
 	bool fBitmap;
 };
 
+// What other programs drop (their text and colours arrive as kit drops of those fields).
+void SayForeignData(const BMessage& message)
+{
+	const void* data = nullptr;
+	ssize_t size = 0;
+	if (message.FindData("text/plain", B_MIME_TYPE, &data, &size) == B_OK)
+		Say("data text=%.*s", int(size), static_cast<const char*>(data));
+	if (message.FindData("RGBColor", B_RGB_COLOR_TYPE, &data, &size) == B_OK && size == 4) {
+		const auto* c = static_cast<const uint8*>(data);
+		Say("data color=%d,%d,%d,%d", c[0], c[1], c[2], c[3]);
+	}
+}
+
 class TargetView : public BView {
 public:
 	explicit TargetView(BRect frame) : BView(frame, "target", B_FOLLOW_ALL, B_WILL_DRAW)
@@ -134,6 +148,7 @@ public:
 			message->IsSourceRemote() ? 1 : 0);
 		BMessage reply('thnx');
 		message->SendReply(&reply);
+		SayForeignData(*message);
 	}
 };
 

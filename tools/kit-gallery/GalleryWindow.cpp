@@ -9,6 +9,7 @@
 #include "kit/interface/MenuItem.h"
 #include "kit/interface/SeparatorItem.h"
 #include "kit/interface/TabView.h"
+#include "kit/interface/TextViewClipboard.h"
 #include "tools/kit-gallery/ColoursPage.h"
 #include "tools/kit-gallery/ControlsPage.h"
 #include "tools/kit-gallery/GalleryLog.h"
@@ -88,6 +89,25 @@ void GalleryWindow::PrintFrames()
 	}
 }
 
+// The Edit menu's items act on the text field with the focus, as in any desktop program.
+void GalleryWindow::EditFocus(const BMessage* message)
+{
+	void* source = nullptr;
+	if (message->FindPointer("source", &source) != B_OK || source == nullptr)
+		return;
+	const std::string label = static_cast<BMenuItem*>(source)->Label();
+	uint32 command = 0;
+	if (label == "Cut")
+		command = B_CUT;
+	else if (label == "Copy")
+		command = B_COPY;
+	else if (label == "Paste")
+		command = B_PASTE;
+	else if (label == "Select all")
+		command = B_SELECT_ALL;
+	kit::HandleEditCommand(CurrentFocus(), command);
+}
+
 void GalleryWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
@@ -100,10 +120,13 @@ void GalleryWindow::MessageReceived(BMessage* message)
 		case kMsgMenuField:
 		case kMsgAbout:
 		case kMsgOpenRecent:
-		case kMsgEdit:
 		case kMsgListSelection:
 		case kMsgListInvoked:
 			PrintMessage(message);
+			break;
+		case kMsgEdit:
+			PrintMessage(message);
+			EditFocus(message);
 			break;
 		case kMsgSpeed:
 		{

@@ -20,6 +20,7 @@ public:
 	void PrintFrames();
 
 private:
+	void EditFocus(const BMessage* message);
 	BMenuBar* BuildMenuBar();
 	void BuildTabs(BRect frame);
 

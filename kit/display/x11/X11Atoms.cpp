@@ -1,18 +1,14 @@
-// X11Atoms: one XInternAtoms call for the whole table.
+// X11Atoms: one XInternAtoms call for the whole table, and one for the screen's compositing
+// manager selection.
 #include "kit/display/x11/X11Atoms.h"
 
-#include <iterator>
 #include <string>
 
 namespace kit {
 
 void X11Atoms::Intern(::Display* display)
 {
-	struct Entry {
-		const char* name;
-		Atom X11Atoms::*field;
-	};
-	static const Entry kEntries[] = {
+	static const AtomEntry<X11Atoms> kEntries[] = {
 		{"WM_PROTOCOLS", &X11Atoms::wmProtocols},
 		{"WM_DELETE_WINDOW", &X11Atoms::wmDeleteWindow},
 		{"WM_STATE", &X11Atoms::wmState},
@@ -42,19 +38,10 @@ void X11Atoms::Intern(::Display* display)
 		{"_XROOTPMAP_ID", &X11Atoms::xrootpmapId},
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
-	constexpr int count = int(std::size(kEntries));
-	// The compositing manager's selection names the screen, so it is interned last.
+	InternAtomTable(display, *this, kEntries);
+	// The compositing manager's selection names the screen.
 	std::string compositor = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-	char* names[count + 1];
-	Atom atoms[count + 1];
-	for (int i = 0; i < count; i++)
-		names[i] = const_cast<char*>(kEntries[i].name);
-	names[count] = compositor.data();
-	if (XInternAtoms(display, names, count + 1, False, atoms) == 0)
-		return;
-	for (int i = 0; i < count; i++)
-		this->*kEntries[i].field = atoms[i];
-	netWmCmScreen = atoms[count];
+	netWmCmScreen = XInternAtom(display, compositor.c_str(), False);
 }
 
 }  // namespace kit

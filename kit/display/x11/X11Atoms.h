@@ -1,8 +1,10 @@
 // X11Atoms: the atoms of the window manager protocols (ICCCM, EWMH, Motif hints) that the
-// backend speaks, interned once per connection in one round trip. Display thread only.
+// backend speaks, interned once per connection (two round trips). Display thread only.
 #pragma once
 
 #include <X11/Xlib.h>
+
+#include <cstddef>
 
 namespace kit {
 
@@ -42,5 +44,27 @@ struct X11Atoms {
 	// Interns every atom above on `display`.
 	void Intern(::Display* display);
 };
+
+// One atom of a table struct and its name.
+template <typename Table>
+struct AtomEntry {
+	const char* name;
+	Atom Table::*field;
+};
+
+// Interns every entry's name on `display` in one round trip, into `table`'s fields; leaves
+// them as they were when the server refuses.
+template <typename Table, size_t Count>
+void InternAtomTable(::Display* display, Table& table, const AtomEntry<Table> (&entries)[Count])
+{
+	char* names[Count];
+	Atom atoms[Count];
+	for (size_t i = 0; i < Count; i++)
+		names[i] = const_cast<char*>(entries[i].name);
+	if (XInternAtoms(display, names, int(Count), False, atoms) == 0)
+		return;
+	for (size_t i = 0; i < Count; i++)
+		table.*entries[i].field = atoms[i];
+}
 
 }  // namespace kit

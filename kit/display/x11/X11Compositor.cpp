@@ -17,7 +17,7 @@ void X11Display::WatchCompositor()
 	// Without XFixes the state at start is all there is: windows keep their first way.
 	if (XFixesQueryExtension(display, &eventBase, &errorBase)
 		&& XFixesQueryVersion(display, &major, &minor) && major >= 1) {
-		fSelectionNotifyType = eventBase + XFixesSelectionNotify;
+		fCompositorNotifyType = eventBase + XFixesSelectionNotify;
 		XFixesSelectSelectionInput(display, DefaultRootWindow(display), fAtoms.netWmCmScreen,
 			XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask
 				| XFixesSelectionClientCloseNotifyMask);

@@ -6,7 +6,8 @@
 //
 // Files: X11Display.cpp (the calls of the seam), X11DisplayLoop.cpp (the thread and its poll
 // loop), X11Events.cpp (the event dispatch table), X11Present.cpp (image memory and damage),
-// X11Drag.cpp (drags).
+// X11Drag.cpp (drags), X11Transfer.cpp (data to and from other programs), X11Compositor.cpp
+// (following the compositing manager).
 //
 // When the server goes away every window is told (DisplayLost) and the thread stays to serve
 // the remaining calls without touching X, so the application can quit normally.
@@ -18,11 +19,13 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +35,9 @@
 #include "kit/display/x11/X11Drag.h"
 #include "kit/display/x11/X11Atoms.h"
 #include "kit/display/x11/X11Connection.h"
+#include "kit/display/x11/X11TransferAtoms.h"
+#include "kit/display/x11/XdndSource.h"
+#include "kit/display/x11/XdndTarget.h"
 #include "kit/storage/FileDescriptor.h"
 
 namespace kit {
@@ -74,6 +80,8 @@ public:
 	status_t GetMouse(BPoint* screenWhere, uint32* buttons) override;
 	void Beep() override;
 	status_t StartDrag(const DragSpec& spec, std::unique_ptr<DragListener> listener) override;
+	void SetSelectionText(Selection which, const std::string& text) override;
+	status_t GetSelectionText(Selection which, std::string* text, bigtime_t timeout) override;
 
 	// Whether windows are sent through shared memory (XShm) rather than XPutImage.
 	bool UsesSharedMemory() const { return fUseShm; }
@@ -150,6 +158,30 @@ private:
 	bool DragKey(XEvent& event);
 	void CancelDragFrom(DisplayWindowId source);
 
+	// X11Transfer.cpp: data to and from other programs: XDND drops both ways and the
+	// selections, all through one unmapped transfer window.
+	class TransferWire;
+	using FetchAnswer = std::shared_ptr<std::promise<std::pair<status_t, std::string>>>;
+	// A request for a selection another program holds, and who waits for its answer.
+	struct SelectionFetch {
+		std::vector<FetchAnswer> waiting;
+		bool triedString = false;   // UTF8_STRING was refused; STRING was asked for
+		bigtime_t deadline = 0;
+	};
+	void StartTransfers();
+	void MakeXdndAware(Window xid);
+	bool TransferMessage(XClientMessageEvent& message);
+	void OnSelectionNotify(XEvent& event);
+	void OnSelectionRequest(XEvent& event);
+	void OnSelectionClear(XEvent& event);
+	void FetchSelection(Selection which, FetchAnswer answer, bigtime_t timeout);
+	void SelectionArrived(Selection which, const XSelectionEvent& event);
+	void AnswerFetch(Selection which, status_t status, const std::string& text);
+	Atom SelectionAtom(Selection which) const;
+	Atom SelectionProperty(Selection which) const;
+	bigtime_t TransferDeadline() const;
+	void ExpireTransfers();
+
 	// X11Present.cpp: image memory and sending damage.
 	void AddDamage(DisplayWindowId id, const PixelRect& rect);
 	void SendDamage();
@@ -166,7 +198,7 @@ private:
 	bool fUseShm = false;
 	bool fHasMonitors = false;   // the server speaks RandR 1.5
 	int fShmCompletionType = -1;
-	int fSelectionNotifyType = -1;   // XFixes: the compositing manager's selection changed
+	int fCompositorNotifyType = -1;   // XFixes: the compositing manager's selection changed
 
 	mutable std::mutex fLock;
 	std::deque<Command> fCommands;                        // guarded by fLock
@@ -179,6 +211,7 @@ private:
 	mutable std::map<std::pair<int, int>, rgb_color> fDesktopColors;   // guarded by fLock
 	bool fStopping = false;                               // guarded by fLock
 	DisplayTraffic fTraffic;                              // guarded by fLock
+	std::string fSelectionTexts[2];                       // guarded by fLock; ours to offer
 
 	// Display thread only.
 	std::thread fThread;
@@ -188,6 +221,14 @@ private:
 	bool fLostHandled = false;
 	std::map<DisplayWindowId, std::unique_ptr<X11Window>> fWindows;
 	std::unordered_map<Window, X11Window*> fByXid;         // links into fWindows
+	X11TransferAtoms fTransferAtoms;
+	Window fTransferWindow = None;
+	std::unique_ptr<XdndTarget::Wire> fTransferWire;
+	std::unique_ptr<XdndTarget> fXdndTarget;
+	std::unique_ptr<SelectionFetch> fFetches[2];
+	// Serves the data of the last drag that offered some until its target is done with it;
+	// the running drag (below) links to it, so it goes after it.
+	std::unique_ptr<XdndSource> fXdndSource;
 	std::vector<Window> fPopUps;                           // shown menus, oldest first
 	bool fKeyboardGrabbed = false;
 	bool fCompositing = false;   // a compositing manager owns the screen's selection

@@ -7,11 +7,13 @@
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 
 #include "kit/display/x11/X11Display.h"
 #include "kit/display/x11/X11Window.h"
+#include "kit/kernel/OS.h"
 #include "kit/kernel/ThreadSetup.h"
 
 namespace kit {
@@ -20,6 +22,7 @@ void X11Display::Start()
 {
 	::Display* display = fConnection->Get();
 	fAtoms.Intern(display);
+	StartTransfers();
 	int screen = DefaultScreen(display);
 	fScreenFrame = BRect(0, 0, DisplayWidth(display, screen) - 1,
 		DisplayHeight(display, screen) - 1);
@@ -95,6 +98,8 @@ void X11Display::Loop()
 		}
 		if (Connected()) {
 			SendDamage();
+			// Before the drain, whose flush sends what an expiry says to a peer.
+			ExpireTransfers();
 			DrainEvents();
 		}
 		if (!Connected())
@@ -139,6 +144,12 @@ void X11Display::WaitForActivity()
 	}
 	// Events Xlib already holds in its queue do not make the socket readable.
 	int timeout = count == 2 && XEventsQueued(fConnection->Get(), QueuedAlready) > 0 ? 0 : -1;
+	// Transfers with other programs wait for their answers until a deadline.
+	bigtime_t deadline = count == 2 ? TransferDeadline() : B_INFINITE_TIMEOUT;
+	if (timeout < 0 && deadline != B_INFINITE_TIMEOUT) {
+		bigtime_t left = deadline - system_time();
+		timeout = int(std::clamp<bigtime_t>((left + 999) / 1000, 0, 60000));
+	}
 	while (poll(fds, count, timeout) < 0 && errno == EINTR) {
 	}
 	if (fds[0].revents & POLLIN) {

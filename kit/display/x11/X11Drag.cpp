@@ -4,6 +4,7 @@
 #include "kit/display/x11/X11Drag.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -16,6 +17,10 @@
 #include "kit/display/x11/X11Keys.h"
 #include "kit/display/x11/X11Window.h"
 #include "kit/display/x11/X11WindowOwner.h"
+#include "kit/display/x11/X11Property.h"
+#include "kit/display/x11/X11TransferAtoms.h"
+#include "kit/display/x11/XdndSource.h"
+#include "kit/kernel/OS.h"
 
 namespace kit {
 
@@ -53,13 +58,16 @@ void AddRect(std::vector<XRectangle>& rects, int x, int y, int width, int height
 
 }  // namespace
 
-X11Drag::X11Drag(X11Connection& connection, const X11Atoms& atoms, const DragSpec& spec,
-	std::unique_ptr<DragListener> listener)
+X11Drag::X11Drag(X11Connection& connection, const X11Atoms& atoms,
+	const X11TransferAtoms& transferAtoms, const DragSpec& spec,
+	std::unique_ptr<DragListener> listener, XdndSource* xdnd)
 	:
 	fConnection(connection),
 	fAtoms(atoms),
+	fTransferAtoms(transferAtoms),
 	fSpec(spec),
-	fListener(std::move(listener))
+	fListener(std::move(listener)),
+	fXdnd(xdnd)
 {
 }
 
@@ -69,6 +77,8 @@ X11Drag::~X11Drag()
 		fListener->DragEnded(fLast, false);
 	if (fConnection.IsLost())
 		return;
+	if (!fEnded && fXdnd != nullptr)
+		fXdnd->Cancel();
 	::Display* display = fConnection.Get();
 	if (fGrabbed)
 		XUngrabPointer(display, CurrentTime);
@@ -148,7 +158,7 @@ void X11Drag::SetShapes()
 	::Display* display = fConnection.Get();
 	int eventBase = 0, errorBase = 0;
 	// FIXME: without the shape extension the drag window hides what is under it from
-	// OwnerAt, so drops find no target.
+	// TargetAt, so drops find no target.
 	if (!XShapeQueryExtension(display, &eventBase, &errorBase))
 		return;
 	XShapeCombineRectangles(display, fWindow, ShapeInput, 0, 0, nullptr, 0, ShapeSet,
@@ -195,31 +205,40 @@ void X11Drag::Moved(int rootX, int rootY, unsigned int state)
 	}
 	fLast = PositionAt(rootX, rootY, state);
 	fListener->DragMoved(fLast);
+	if (fXdnd != nullptr)
+		fXdnd->Moved(fXdndTarget, fXdndVersion, rootX, rootY);
 }
 
-void X11Drag::Dropped(int rootX, int rootY, unsigned int state)
+void X11Drag::Dropped(int rootX, int rootY, unsigned int state, Time time)
 {
 	if (fEnded)
 		return;
 	fEnded = true;
 	fLast = PositionAt(rootX, rootY, state);
 	fListener->DragEnded(fLast, true);
+	if (fXdnd != nullptr) {
+		fXdnd->Moved(fXdndTarget, fXdndVersion, rootX, rootY);
+		fXdnd->Released(time, system_time());
+	}
 }
 
 DragPosition X11Drag::PositionAt(int rootX, int rootY, unsigned int state)
 {
 	DragPosition position;
 	position.screenWhere.Set(float(rootX), float(rootY));
-	position.over = OwnerAt(rootX, rootY, &position.overDesktop);
+	Target target = TargetAt(rootX, rootY, &position.overDesktop);
+	position.over = target.owner;
+	fXdndTarget = target.xdnd;
+	fXdndVersion = target.xdndVersion;
 	position.buttons = ButtonsFromState(state);
 	position.modifiers = ModifiersFromState(state);
 	return position;
 }
 
 // From the root down through the windows under the point (a window manager's frame, then the
-// client) until one names its kit owner. No window under the point, or one of the desktop's
-// own on the way, is the bare desktop.
-DisplayWindowOwner X11Drag::OwnerAt(int rootX, int rootY, bool* overDesktop)
+// client) until one names its kit owner or takes XDND drops. No window under the point, or one
+// of the desktop's own on the way, is the bare desktop.
+X11Drag::Target X11Drag::TargetAt(int rootX, int rootY, bool* overDesktop)
 {
 	::Display* display = fConnection.Get();
 	Window root = DefaultRootWindow(display);
@@ -234,33 +253,40 @@ DisplayWindowOwner X11Drag::OwnerAt(int rootX, int rootY, bool* overDesktop)
 			*overDesktop = *overDesktop || depth == 0;
 			return {};
 		}
-		DisplayWindowOwner owner = CachedOwner(child);
-		if (owner.IsSet())
-			return owner;
-		*overDesktop = *overDesktop || CachedDesktop(child);
+		Target target = CachedTarget(child);
+		*overDesktop = *overDesktop || target.desktop;
+		if (target.owner.IsSet() || target.xdnd != None)
+			return target;
 		parent = child;
 	}
 	return {};
 }
 
-bool X11Drag::CachedDesktop(Window window)
+X11Drag::Target X11Drag::CachedTarget(Window window)
 {
-	auto found = fDesktops.find(window);
-	if (found != fDesktops.end())
+	auto found = fTargets.find(window);
+	if (found != fTargets.end())
 		return found->second;
-	bool desktop = IsDesktopWindow(fConnection.Get(), window, fAtoms);
-	fDesktops.emplace(window, desktop);
-	return desktop;
+	Target target;
+	target.owner = ReadWindowOwner(fConnection.Get(), window, fAtoms);
+	if (!target.owner.IsSet())
+		target.desktop = IsDesktopWindow(fConnection.Get(), window, fAtoms);
+	// Only drags that offer something to other programs look for their windows.
+	if (!target.owner.IsSet() && fXdnd != nullptr) {
+		target.xdndVersion = XdndVersionOf(window);
+		if (target.xdndVersion >= kXdndOldestVersion)
+			target.xdnd = window;
+	}
+	fTargets.emplace(window, target);
+	return target;
 }
 
-DisplayWindowOwner X11Drag::CachedOwner(Window window)
+long X11Drag::XdndVersionOf(Window window)
 {
-	auto found = fOwners.find(window);
-	if (found != fOwners.end())
-		return found->second;
-	DisplayWindowOwner owner = ReadWindowOwner(fConnection.Get(), window, fAtoms);
-	fOwners.emplace(window, owner);
-	return owner;
+	X11Property aware(fConnection.Get(), window, fTransferAtoms.xdndAware, XA_ATOM, 1);
+	if (!aware.Is(XA_ATOM, 32) || aware.Count() != 1)
+		return 0;
+	return reinterpret_cast<const long*>(aware.Data())[0];
 }
 
 // X11Display's glue
@@ -276,10 +302,18 @@ status_t X11Display::StartDrag(const DragSpec& spec, std::unique_ptr<DragListene
 	auto holder = std::make_shared<std::unique_ptr<DragListener>>(std::move(listener));
 	Post([this, spec, holder] {
 		fDrag.reset();
+		fXdndSource.reset();
 		auto source = fWindows.find(spec.source);
 		if (source == fWindows.end())
 			return;
-		fDrag = std::make_unique<X11Drag>(*fConnection, fAtoms, spec, std::move(*holder));
+		TransferOffer offer{CutAtCharacter(spec.text, kMaxOfferTextBytes), spec.offersColor,
+			spec.color};
+		if (!offer.IsEmpty() && fTransferWindow != None) {
+			fXdndSource = std::make_unique<XdndSource>(*fConnection, fTransferAtoms,
+				fTransferWindow, std::move(offer));
+		}
+		fDrag = std::make_unique<X11Drag>(*fConnection, fAtoms, fTransferAtoms, spec,
+			std::move(*holder), fXdndSource.get());
 		if (!fDrag->Begin(source->second->Xid()))
 			fDrag.reset();
 	});
@@ -306,7 +340,7 @@ void X11Display::DragRelease(XEvent& xevent)
 	unsigned int buttonMask = Button1Mask << (button.button - 1);
 	if ((button.state & kHeldButtons & ~buttonMask) != 0)
 		return;
-	fDrag->Dropped(button.x_root, button.y_root, button.state & ~buttonMask);
+	fDrag->Dropped(button.x_root, button.y_root, button.state & ~buttonMask, button.time);
 	fDrag.reset();
 }
 

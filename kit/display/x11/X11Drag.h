@@ -16,12 +16,17 @@
 namespace kit {
 
 class X11Connection;
+class XdndSource;
 struct X11Atoms;
+struct X11TransferAtoms;
 
 class X11Drag {
 public:
-	X11Drag(X11Connection& connection, const X11Atoms& atoms, const DragSpec& spec,
-		std::unique_ptr<DragListener> listener);
+	// `xdnd` (not owned, may be null) speaks to other programs' windows the drag passes
+	// over; it outlives the drag.
+	X11Drag(X11Connection& connection, const X11Atoms& atoms,
+		const X11TransferAtoms& transferAtoms, const DragSpec& spec,
+		std::unique_ptr<DragListener> listener, XdndSource* xdnd);
 	// Tells the listener the drag was cancelled, unless it already ended; ungrabs and
 	// removes the drag window.
 	~X11Drag();
@@ -37,28 +42,40 @@ public:
 
 	void Moved(int rootX, int rootY, unsigned int state);
 	// The drop at the release point; the drag is over afterwards.
-	void Dropped(int rootX, int rootY, unsigned int state);
+	void Dropped(int rootX, int rootY, unsigned int state, Time time);
 
 private:
 	void CreateWindow(int rootX, int rootY);
 	Pixmap MakeBackground(int depth, Visual* visual);
 	void SetShapes();
+	// What a window under the pointer is to a drag: a kit window, another program's that
+	// takes XDND drops (its version; 0: none), or one of the desktop's own.
+	struct Target {
+		DisplayWindowOwner owner;
+		Window xdnd = None;
+		long xdndVersion = 0;
+		bool desktop = false;
+	};
+
 	DragPosition PositionAt(int rootX, int rootY, unsigned int state);
-	DisplayWindowOwner OwnerAt(int rootX, int rootY, bool* overDesktop);
-	DisplayWindowOwner CachedOwner(Window window);
-	bool CachedDesktop(Window window);
+	Target TargetAt(int rootX, int rootY, bool* overDesktop);
+	Target CachedTarget(Window window);
+	long XdndVersionOf(Window window);
 
 	X11Connection& fConnection;
 	const X11Atoms& fAtoms;
+	const X11TransferAtoms& fTransferAtoms;
 	const DragSpec fSpec;
 	std::unique_ptr<DragListener> fListener;
+	XdndSource* fXdnd;
+	Window fXdndTarget = None;   // under the pointer at the last position
+	long fXdndVersion = 0;
 	Window fWindow = None;
 	bool fGrabbed = false;
 	bool fEnded = false;
 	DragPosition fLast;
-	// The owners of the windows met during this drag: a property read costs round trips.
-	std::unordered_map<Window, DisplayWindowOwner> fOwners;
-	std::unordered_map<Window, bool> fDesktops;   // whether a window is the desktop's
+	// The windows met during this drag: a property read costs round trips.
+	std::unordered_map<Window, Target> fTargets;
 };
 
 }  // namespace kit

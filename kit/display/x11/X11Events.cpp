@@ -28,6 +28,9 @@ const std::array<X11Display::EventHandler, LASTEvent> X11Display::kEventHandlers
 	table[PropertyNotify] = &X11Display::OnProperty;
 	table[ClientMessage] = &X11Display::OnClientMessage;
 	table[MappingNotify] = &X11Display::OnMapping;
+	table[SelectionNotify] = &X11Display::OnSelectionNotify;
+	table[SelectionRequest] = &X11Display::OnSelectionRequest;
+	table[SelectionClear] = &X11Display::OnSelectionClear;
 	return table;
 }();
 
@@ -37,7 +40,7 @@ void X11Display::Dispatch(XEvent& event)
 		OnShmCompletion(event);
 		return;
 	}
-	if (event.type == fSelectionNotifyType) {
+	if (event.type == fCompositorNotifyType) {
 		OnCompositorChange(event);
 		return;
 	}
@@ -250,6 +253,8 @@ void X11Display::OnProperty(XEvent& xevent)
 void X11Display::OnClientMessage(XEvent& xevent)
 {
 	XClientMessageEvent& message = xevent.xclient;
+	if (TransferMessage(message))
+		return;
 	X11Window* window = WindowOf(message.window);
 	if (window == nullptr || message.message_type != fAtoms.wmProtocols || message.format != 32)
 		return;

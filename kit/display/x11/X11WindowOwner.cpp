@@ -10,44 +10,11 @@
 #include <string>
 
 #include "kit/display/x11/X11Atoms.h"
+#include "kit/display/x11/X11Property.h"
 
 namespace kit {
 
 namespace {
-
-// One property of `window` as Xlib returns it; owns what Xlib allocated.
-class Property {
-public:
-	Property(::Display* display, Window window, Atom name, Atom type, long maxLength)
-	{
-		if (XGetWindowProperty(display, window, name, 0, maxLength, False, type, &fType,
-				&fFormat, &fCount, &fRemaining, &fData) != Success) {
-			fData = nullptr;
-			fCount = 0;
-		}
-	}
-	~Property()
-	{
-		if (fData != nullptr)
-			XFree(fData);
-	}
-	Property(const Property&) = delete;
-	Property& operator=(const Property&) = delete;
-
-	bool Is(Atom type, int format) const
-	{
-		return fData != nullptr && fType == type && fFormat == format && fRemaining == 0;
-	}
-	const unsigned char* Data() const { return fData; }
-	unsigned long Count() const { return fCount; }
-
-private:
-	Atom fType = None;
-	int fFormat = 0;
-	unsigned long fCount = 0;
-	unsigned long fRemaining = 0;
-	unsigned char* fData = nullptr;
-};
 
 bool FitsInt32(long value)
 {
@@ -59,7 +26,7 @@ bool OnThisMachine(::Display* display, Window window)
 	char host[256] = {};
 	if (gethostname(host, sizeof(host) - 1) != 0)
 		return false;
-	Property machine(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 64);
+	X11Property machine(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 64);
 	if (!machine.Is(XA_STRING, 8))
 		return false;
 	size_t length = strlen(host);
@@ -96,11 +63,11 @@ DisplayWindowOwner ReadWindowOwner(::Display* display, Window window, const X11A
 {
 	if (atoms.kitWindowOwner == None)
 		return {};
-	Property owner(display, window, atoms.kitWindowOwner, atoms.kitWindowOwner,
+	X11Property owner(display, window, atoms.kitWindowOwner, atoms.kitWindowOwner,
 		kWindowOwnerValues + 1);
 	if (!owner.Is(atoms.kitWindowOwner, 32))
 		return {};
-	Property pid(display, window, atoms.netWmPid, XA_CARDINAL, 1);
+	X11Property pid(display, window, atoms.netWmPid, XA_CARDINAL, 1);
 	long windowPid = pid.Is(XA_CARDINAL, 32) && pid.Count() == 1
 		? reinterpret_cast<const long*>(pid.Data())[0] : -1;
 	DisplayWindowOwner decoded = DecodeWindowOwner(

@@ -172,8 +172,9 @@ TEST_F(ScrollBarTest, AHeldArrowOrTroughRepeats)
 	Sync();
 	EXPECT_EQ(Value(), small);
 	snooze(150000);
-	if (system_time() - pressed < AutoRepeat::kDelay)   // too slow a machine proves nothing
+	if (system_time() - pressed < AutoRepeat::kDelay) {   // too slow a machine proves nothing
 		EXPECT_EQ(Value(), small);
+	}
 	EXPECT_TRUE(WaitUntil([&] { return Value() >= 4 * small; }));
 	fDisplay->InjectMouseUp(fId, arrow);
 	Sync();
