@@ -8,9 +8,9 @@ packages=(
   debhelper dpkg-dev lintian desktop-file-utils appstream man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 attr
-  libx11-dev libxext-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  libx11-dev libxext-dev libxfixes-dev libxrandr-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
   fonts-urw-base35
-  xvfb xdotool x11-utils x11-xserver-utils xclip imagemagick openbox wmctrl
+  xvfb xdotool x11-utils x11-xserver-utils xclip imagemagick openbox wmctrl xcompmgr
 )
 
 missing=()

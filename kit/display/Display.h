@@ -103,8 +103,9 @@ struct DisplayWindowSpec {
 	// A widget on the desktop: below normal windows, on every workspace, in no taskbar or
 	// pager (X11: EWMH hints).
 	bool desktop = false;
-	// Pixels equal to B_TRANSPARENT_MAGIC_RGBA32 show what is behind the window (X11: the
-	// window's shape follows them).
+	// Pixels equal to B_TRANSPARENT_MAGIC_RGBA32 show what is behind the window, and clicks
+	// on them reach it (X11: the window's shape follows them, or under a compositing manager
+	// its alpha does and its input shape follows them).
 	bool seeThrough = false;
 	bool resizable = true;
 	// A menu: placed and stacked by the program alone, never decorated or focused by a window

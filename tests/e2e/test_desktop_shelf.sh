@@ -5,7 +5,8 @@
 # one on a desktop-type window counts as the desktop); its handle moves it; after SIGTERM to both
 # programs a new shelf brings it back at its place and starts Kez; a SIGKILLed Kez is waited
 # for; "Remove replicant" removes it from the screen and the file. Then seeded files: a
-# transparent chart shows the coloured desktop through its background, a chart stored off
+# transparent chart shows the coloured desktop through its background with or without a
+# compositing manager, even one that starts and stops while it is shown, a chart stored off
 # the screen comes back onto it, an archive of an unknown class is kept, and a damaged file
 # starts an empty shelf and is kept aside.
 set -euo pipefail
@@ -241,8 +242,12 @@ wait_until 20 handles_sigterm "$kez" || fail "Kez never got ready for SIGTERM"
 kill -TERM "$kez"
 wait_until 20 eval '! kill -0 "$kez" 2>/dev/null' || fail "Kez did not quit"
 
-# Seeded: a transparent chart over a coloured desktop shows the colour through its background.
-xsetroot -solid '#3060a0'
+# Seeded: a transparent chart over a coloured desktop shows the colour through its background
+# and keeps its lines, without a compositing manager (shaped), under one started later (its
+# alpha), and once that one stops again (shaped again); clicks on the background reach the
+# desktop each time, those on the handle the chart. The colour is a published wallpaper, as
+# a desktop's, for the compositing manager draws the desktop from that.
+python3 "$(dirname "$0")/set_wallpaper.py" 3060a0
 "$bin/kit-shelf-seed" 100 100 transparent
 "$bin/kezshelf" 2>"$work/shelf.err" &
 shelf=$!
@@ -251,13 +256,50 @@ wait_until 20 has_chart || fail "no transparent chart: $(cat "$work/shelf.err")"
 wait_until 30 kez_ready || fail "the transparent chart did not start Kez"
 kez=$(kez_pid)
 end_at_exit "$kez"
-desktop_pixels() {
-	import -window root -crop 240x80+100+100 +repage "$work/seen.png"
-	convert "$work/seen.png" txt:- | grep -ci '#3060A0' || true
-}
-# Most of the chart is background; the title and value are drawn over it.
+seen() { import -window root -crop 240x80+100+100 +repage "$work/seen.png"; }
+desktop_pixels() { seen; convert "$work/seen.png" txt:- | grep -ci '#3060A0' || true; }
+# Most of the chart is background; the title, the value and the lines are drawn over it.
 see_through() { local n; n=$(desktop_pixels); [ "$n" -ge 10000 ] && [ "$n" -le 19000 ]; }
-wait_until 10 see_through || fail "the transparent chart shows $(desktop_pixels) desktop pixels"
+# The window under a screen point, as xdotool finds it through the pointer.
+window_at() { xdotool mousemove "$1" "$2" && xdotool getmouselocation --shell | sed -n "s/^WINDOW=//p"; }
+# A chart window (or the window manager's frame around it) is under the point.
+chart_at() {
+	local w
+	w=$(window_at "$1" "$2")
+	[ -n "$w" ] && { [ "$w" = "$chart" ] || xwininfo -children -id "$w" 2>/dev/null | grep -qw "$(printf '0x%x' "$chart")"; }
+}
+# A background pixel of the last screenshot still shows the desktop after the pointer went
+# there (the lines move), and the pointer is over no chart window.
+clicks_through() {
+	local at x y
+	at=$(convert "$work/seen.png" txt:- | grep -i '#3060A0' | sed -n '5000s/^\([0-9]*\),\([0-9]*\):.*/\1 \2/p')
+	[ -n "$at" ] || return 1
+	read -r x y <<<"$at"
+	! chart_at $((100 + x)) $((100 + y)) || return 1
+	seen
+	convert "$work/seen.png" -crop "1x1+$x+$y" txt:- | grep -qi '#3060A0'
+}
+see_through_everywhere() {
+	local mode=$1
+	wait_until 10 see_through || fail "$mode: the transparent chart shows $(desktop_pixels) desktop pixels"
+	cp "$work/seen.png" "$work/seen-$mode.png"
+	wait_until 10 changing || fail "$mode: the transparent chart is not live"
+	wait_until 10 clicks_through || fail "$mode: a click on the background does not reach the desktop"
+	chart_at 100 100 || fail "$mode: the edge of the chart's handle is not the chart's"
+}
+command -v xcompmgr >/dev/null || fail "no xcompmgr (scripts/install-deps.sh installs it)"
+shaped() { ! xwininfo -shape -id "$chart" | grep -q 'No window shape defined'; }
+see_through_everywhere shaped
+shaped || fail "no shape without a compositing manager"
+setpriv --pdeathsig TERM xcompmgr 2>"$work/xcompmgr.err" &
+compositor=$!
+end_at_exit "$compositor"
+wait_until 10 eval '! shaped' || fail "still shaped under a compositing manager"
+see_through_everywhere composited
+kill -TERM "$compositor"
+wait "$compositor" 2>/dev/null || true
+wait_until 10 shaped || fail "not shaped once the compositing manager stopped"
+see_through_everywhere uncomposited
 wait_until 20 handles_sigterm "$shelf" || fail "the shelf does not handle SIGTERM"
 kill -TERM "$shelf"
 wait_until 20 gone || fail "the shelf did not quit"

@@ -1,5 +1,8 @@
-// X11Atoms: one XInternAtoms call for the whole table.
+// X11Atoms: one XInternAtoms call for the whole table, and one for the screen's compositing
+// manager selection.
 #include "kit/display/x11/X11Atoms.h"
+
+#include <string>
 
 namespace kit {
 
@@ -36,6 +39,9 @@ void X11Atoms::Intern(::Display* display)
 		{"_KIT_WINDOW_OWNER", &X11Atoms::kitWindowOwner},
 	};
 	InternAtomTable(display, *this, kEntries);
+	// The compositing manager's selection names the screen.
+	std::string compositor = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+	netWmCmScreen = XInternAtom(display, compositor.c_str(), False);
 }
 
 }  // namespace kit

@@ -1,5 +1,5 @@
 // X11Atoms: the atoms of the window manager protocols (ICCCM, EWMH, Motif hints) that the
-// backend speaks, interned once per connection in one round trip. Display thread only.
+// backend speaks, interned once per connection (two round trips). Display thread only.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -38,6 +38,8 @@ struct X11Atoms {
 	Atom motifWmHints = None;
 	Atom xrootpmapId = None;      // the desktop's background pixmap, as desktops publish it
 	Atom kitWindowOwner = None;   // X11WindowOwner.h
+	// _NET_WM_CM_Sn of the default screen: owned while a compositing manager runs there.
+	Atom netWmCmScreen = None;
 
 	// Interns every atom above on `display`.
 	void Intern(::Display* display);

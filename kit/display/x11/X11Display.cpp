@@ -96,7 +96,7 @@ status_t X11Display::CreateWindow(const DisplayWindowSpec& spec, DisplayListener
 	}
 	Post([this, newId, spec, listener] {
 		auto window = std::make_unique<X11Window>(*fConnection, fAtoms, fInputMethod, newId,
-			spec, listener);
+			spec, listener, fCompositing);
 		MakeXdndAware(window->Xid());
 		fByXid[window->Xid()] = window.get();
 		fWindows[newId] = std::move(window);

@@ -6,7 +6,8 @@
 //
 // Files: X11Display.cpp (the calls of the seam), X11DisplayLoop.cpp (the thread and its poll
 // loop), X11Events.cpp (the event dispatch table), X11Present.cpp (image memory and damage),
-// X11Drag.cpp (drags), X11Transfer.cpp (data to and from other programs).
+// X11Drag.cpp (drags), X11Transfer.cpp (data to and from other programs), X11Compositor.cpp
+// (following the compositing manager).
 //
 // When the server goes away every window is told (DisplayLost) and the thread stays to serve
 // the remaining calls without touching X, so the application can quit normally.
@@ -138,6 +139,8 @@ private:
 	void OnClientMessage(XEvent& event);
 	void OnMapping(XEvent& event);
 	void OnRootProperty(XPropertyEvent& event);
+	void WatchCompositor();
+	void OnCompositorChange(XEvent& event);
 
 	// X11Desktop.cpp: the desktop's background, on the display thread.
 	Pixmap DesktopPixmap();
@@ -195,6 +198,7 @@ private:
 	bool fUseShm = false;
 	bool fHasMonitors = false;   // the server speaks RandR 1.5
 	int fShmCompletionType = -1;
+	int fCompositorNotifyType = -1;   // XFixes: the compositing manager's selection changed
 
 	mutable std::mutex fLock;
 	std::deque<Command> fCommands;                        // guarded by fLock
@@ -227,6 +231,7 @@ private:
 	std::unique_ptr<XdndSource> fXdndSource;
 	std::vector<Window> fPopUps;                           // shown menus, oldest first
 	bool fKeyboardGrabbed = false;
+	bool fCompositing = false;   // a compositing manager owns the screen's selection
 	// Last, so it goes first: ending a drag tells its listener while the rest still stands.
 	std::unique_ptr<X11Drag> fDrag;
 };

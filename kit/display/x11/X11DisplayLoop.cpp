@@ -37,6 +37,7 @@ void X11Display::Start()
 	if (fUseShm)
 		fShmCompletionType = XShmGetEventBase(display) + ShmCompletion;
 
+	WatchCompositor();
 	int randrEvent = 0, randrError = 0;
 	if (XRRQueryExtension(display, &randrEvent, &randrError)
 		&& XRRQueryVersion(display, &major, &minor))

@@ -40,6 +40,10 @@ void X11Display::Dispatch(XEvent& event)
 		OnShmCompletion(event);
 		return;
 	}
+	if (event.type == fCompositorNotifyType) {
+		OnCompositorChange(event);
+		return;
+	}
 	if (event.type < 0 || event.type >= LASTEvent)
 		return;
 	if (EventHandler handler = kEventHandlers[event.type])

@@ -18,6 +18,8 @@ public:
 	// size reads all of them. True when the shape changed.
 	bool Update(const uint32* pixels, int32 width, int32 height,
 		const std::vector<PixelRect>& rects);
+	// Whether any pixels were read yet (before that there is no shape to send).
+	bool HasRead() const { return fWidth > 0 && fHeight > 0; }
 	// The drawn pixels as rectangles in y-x banded order: runs of a row, rows with the same
 	// runs merged.
 	std::vector<XRectangle> Rectangles() const;

@@ -53,7 +53,8 @@ constexpr unsigned long kMotifDecorationsFlag = 1 << 1;
 }  // namespace
 
 X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM inputMethod,
-	DisplayWindowId id, const DisplayWindowSpec& spec, DisplayListener* listener)
+	DisplayWindowId id, const DisplayWindowSpec& spec, DisplayListener* listener,
+	bool compositing)
 	:
 	fConnection(connection),
 	fAtoms(atoms),
@@ -62,7 +63,8 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	fFrame(spec.frame),
 	fSizeLimits(spec.sizeLimits),
 	fResizable(spec.resizable),
-	fPopUp(spec.popUp)
+	fPopUp(spec.popUp),
+	fCompositing(compositing)
 {
 	::Display* display = connection.Get();
 	int screen = DefaultScreen(display);
@@ -80,7 +82,10 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	attributes.save_under = spec.popUp ? True : False;
 	unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect
 		| CWSaveUnder;
-	bool argb = spec.seeThrough && ChooseArgbVisual();
+	int shapeEvent = 0, shapeError = 0;
+	bool shapes = XShapeQueryExtension(display, &shapeEvent, &shapeError);
+	// Without shapes an ARGB window is see-through only under a compositing manager.
+	bool argb = spec.seeThrough && (shapes || compositing) && ChooseArgbVisual();
 	if (argb) {
 		// A visual other than the parent's needs its own colormap and border pixel.
 		fColormap = XCreateColormap(display, DefaultRootWindow(display), fVisual, AllocNone);
@@ -98,8 +103,7 @@ X11Window::X11Window(X11Connection& connection, const X11Atoms& atoms, XIM input
 	SetNormalHints();
 	SetWindowType(spec);
 	SetTitle(spec.title);
-	int shapeEvent = 0, shapeError = 0;
-	if (spec.seeThrough && !argb && XShapeQueryExtension(display, &shapeEvent, &shapeError))
+	if (spec.seeThrough && shapes)
 		fShape = std::make_unique<ShapeMask>();
 	WriteWindowOwner(display, fXid, atoms, spec.owner);
 
@@ -131,19 +135,16 @@ X11Window::~X11Window()
 		XFreeColormap(fConnection.Get(), fColormap);
 }
 
-// Only while a compositing manager runs does an ARGB window show what is behind it; without
-// one its transparent pixels would show as black, so the shape serves then.
-// FIXME: a compositing manager that starts or stops later does not change the windows made.
+// A see-through window takes the ARGB visual whenever the server has one, with or without a
+// compositing manager, so that one starting or stopping later needs no new window: only
+// which shape follows the drawn pixels changes (SetCompositing).
 bool X11Window::ChooseArgbVisual()
 {
 	::Display* display = fConnection.Get();
-	int screen = DefaultScreen(display);
-	std::string selection = "_NET_WM_CM_S" + std::to_string(screen);
-	if (XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) == None)
-		return false;
 	XVisualInfo info{};
-	if (!XMatchVisualInfo(display, screen, 32, TrueColor, &info) || info.red_mask != 0xff0000
-		|| info.green_mask != 0x00ff00 || info.blue_mask != 0x0000ff)
+	if (!XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &info)
+		|| info.red_mask != 0xff0000 || info.green_mask != 0x00ff00
+		|| info.blue_mask != 0x0000ff)
 		return false;
 	fVisual = info.visual;
 	fDepth = 32;
@@ -341,13 +342,33 @@ bool X11Window::UpdateMinimized(bool minimized)
 	return true;
 }
 
+// Under a compositing manager the alpha of an ARGB window shows the desktop, and the input
+// shape lets clicks on those pixels through to it; without one (or without the visual) the
+// bounding shape cuts them away, input included.
+bool X11Window::BlendsAlpha() const
+{
+	return fCompositing && fOwnGC != nullptr;
+}
+
 void X11Window::ApplyShape()
 {
-	if (fShape == nullptr)
+	if (fShape == nullptr || !fShape->HasRead())
 		return;
 	std::vector<XRectangle> rects = fShape->Rectangles();
-	XShapeCombineRectangles(fConnection.Get(), fXid, ShapeBounding, 0, 0, rects.data(),
-		int(rects.size()), ShapeSet, YXBanded);
+	XShapeCombineRectangles(fConnection.Get(), fXid, BlendsAlpha() ? ShapeInput : ShapeBounding,
+		0, 0, rects.data(), int(rects.size()), ShapeSet, YXBanded);
+}
+
+void X11Window::SetCompositing(bool compositing)
+{
+	bool blended = BlendsAlpha();
+	fCompositing = compositing;
+	if (fShape == nullptr || blended == BlendsAlpha())
+		return;
+	// The shape no longer used goes back to the whole window, then the other one is set.
+	XShapeCombineMask(fConnection.Get(), fXid, blended ? ShapeInput : ShapeBounding, 0, 0,
+		None, ShapeSet);
+	ApplyShape();
 }
 
 X11Image* X11Window::ImageOfSize(int32 width, int32 height, bool tryShm)

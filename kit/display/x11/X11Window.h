@@ -22,9 +22,10 @@ struct X11Atoms;
 class X11Window {
 public:
 	// Creates the X window (not yet shown) for `spec`. `listener` is not owned. `inputMethod`
-	// may be null.
+	// may be null. `compositing`: a compositing manager runs on the screen.
 	X11Window(X11Connection& connection, const X11Atoms& atoms, XIM inputMethod,
-		DisplayWindowId id, const DisplayWindowSpec& spec, DisplayListener* listener);
+		DisplayWindowId id, const DisplayWindowSpec& spec, DisplayListener* listener,
+		bool compositing);
 	// Destroys the X window, unless the connection is lost.
 	~X11Window();
 
@@ -58,13 +59,18 @@ public:
 	X11Image* ImageOfSize(int32 width, int32 height, bool tryShm);
 	// A shared image is busy from a send until the server reports it has read the pixels.
 	bool ImageBusy() const { return fImageBusy; }
-	// The drawn pixels of a see-through window that is shaped; null for other windows.
+	// The drawn pixels of a see-through window; null for other windows (and without the shape
+	// extension).
 	ShapeMask* Shape() const { return fShape.get(); }
 	// The window's own graphics context, for a window of another depth than the screen's (an
 	// ARGB see-through window); null: the display's.
 	GC OwnGC() const { return fOwnGC; }
-	// Sends the shape of the drawn pixels to the server.
+	// Sends the shape of the drawn pixels to the server: the input shape of a window whose
+	// alpha a compositing manager blends, the bounding shape otherwise.
 	void ApplyShape();
+	// A compositing manager started or stopped: a see-through window changes which shape
+	// follows its drawn pixels, so it stays see-through either way.
+	void SetCompositing(bool compositing);
 	void SetImageBusy(bool busy) { fImageBusy = busy; }
 
 private:
@@ -72,6 +78,7 @@ private:
 	void SetNormalHints();
 	void SetWindowType(const DisplayWindowSpec& spec);
 	bool ChooseArgbVisual();
+	bool BlendsAlpha() const;
 
 	X11Connection& fConnection;
 	const X11Atoms& fAtoms;
@@ -82,7 +89,7 @@ private:
 	std::unique_ptr<X11Image> fImage;
 	bool fImageBusy = false;
 	std::unique_ptr<ShapeMask> fShape;
-	// A see-through window under a compositing manager has an ARGB visual instead of a shape.
+	// A see-through window has an ARGB visual where the server offers one.
 	Visual* fVisual = nullptr;
 	int fDepth = 0;
 	Colormap fColormap = 0;
@@ -91,6 +98,7 @@ private:
 	BRect fSizeLimits;
 	bool fResizable;
 	bool fPopUp;
+	bool fCompositing;
 	bool fMinimized = false;
 };
 

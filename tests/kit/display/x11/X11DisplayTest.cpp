@@ -337,11 +337,11 @@ TEST_F(X11DisplayTest, DesktopWidgetsAskForEveryWorkspaceBelowAndNoTaskbarEntry)
 	XFree(data);
 }
 
-// The bounding shape's rectangles, as x,y,w,h strings.
-std::vector<std::string> ShapeOf(::Display* display, Window window)
+// A shape's rectangles (ShapeBounding or ShapeInput), as x,y,w,h strings.
+std::vector<std::string> ShapeOf(::Display* display, Window window, int kind = ShapeBounding)
 {
 	int count = 0, ordering = 0;
-	XRectangle* rects = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+	XRectangle* rects = XShapeGetRectangles(display, window, kind, &count, &ordering);
 	std::vector<std::string> out;
 	for (int i = 0; i < count; i++) {
 		out.push_back(std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + ","
@@ -383,39 +383,83 @@ TEST_F(X11DisplayTest, SeeThroughWindowsAreShapedToTheirDrawnPixelsOnlyWhenTheSh
 	EXPECT_EQ(PixelOnServer(12, 5), 0x00ff00u);
 }
 
-TEST_F(X11DisplayTest, UnderACompositingManagerSeeThroughWindowsUseAnArgbVisual)
+// The test's connection plays the compositing manager: it owns the screen's selection while
+// its window exists.
+class FakeCompositor {
+public:
+	explicit FakeCompositor(::Display* display)
+		:
+		fDisplay(display),
+		fWindow(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0))
+	{
+		std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+		XSetSelectionOwner(display, XInternAtom(display, selection.c_str(), False), fWindow,
+			CurrentTime);
+		XSync(display, False);
+	}
+	// As a manager that quits: its window goes, and the selection with it.
+	~FakeCompositor()
+	{
+		XDestroyWindow(fDisplay, fWindow);
+		XSync(fDisplay, False);
+	}
+
+private:
+	::Display* fDisplay;
+	Window fWindow;
+};
+
+TEST_F(X11DisplayTest, SeeThroughWindowsFollowACompositingManagerThatComesAndGoes)
 {
-	// The test's connection plays the compositing manager: it owns the screen's selection.
 	::Display* client = fClient.get();
 	XVisualInfo info{};
 	if (!XMatchVisualInfo(client, DefaultScreen(client), 32, TrueColor, &info))
 		GTEST_SKIP() << "the server has no 32-bit visual";
-	Window manager = XCreateSimpleWindow(client, DefaultRootWindow(client), 0, 0, 1, 1, 0, 0, 0);
-	std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(client));
-	XSetSelectionOwner(client, XInternAtom(client, selection.c_str(), False), manager,
-		CurrentTime);
-	XSync(client, False);
+	auto compositor = std::make_unique<FakeCompositor>(client);
 	DisplayWindowSpec spec;
 	spec.seeThrough = true;
 	OpenWindow(spec);
 	fPixels.assign(200 * 100, B_TRANSPARENT_MAGIC_RGBA32);
 	fPixels[size_t(10) * 200 + 20] = 0x00123456;   // drawn, whatever its alpha byte
+	for (int x = 30; x < 40; x++)
+		fPixels[size_t(11) * 200 + x] = 0xffffffff;
 	PresentAll();
+	const std::vector<std::string> drawn{"20,10,1,1", "30,11,10,1"};
+	const std::vector<std::string> whole{"0,0,200,100"};
 
 	XWindowAttributes attributes{};
 	ASSERT_TRUE(XGetWindowAttributes(client, Xid(), &attributes));
 	EXPECT_EQ(attributes.depth, 32);
-	int boundingShaped = 0, clipShaped = 0, x = 0, y = 0;
-	unsigned int w = 0, h = 0, cw = 0, ch = 0;
-	XShapeQueryExtents(client, Xid(), &boundingShaped, &x, &y, &w, &h, &clipShaped, &x, &y,
-		&cw, &ch);
-	EXPECT_FALSE(boundingShaped) << "an ARGB window needs no shape";
+	// Blended: the alpha shows the desktop, and clicks on it go through to the desktop.
+	EXPECT_EQ(ShapeOf(client, Xid()), whole);
+	EXPECT_EQ(ShapeOf(client, Xid(), ShapeInput), drawn);
 	XImage* image = XGetImage(client, Xid(), 0, 0, 200, 100, AllPlanes, ZPixmap);
 	ASSERT_NE(image, nullptr);
 	EXPECT_EQ(uint32(XGetPixel(image, 20, 10)), 0xff123456u);
 	EXPECT_EQ(uint32(XGetPixel(image, 21, 10)), 0u);
 	XDestroyImage(image);
-	XDestroyWindow(client, manager);
+
+	// The manager quits while the window stays: the bounding shape cuts the pixels away.
+	auto shapes = [&](const std::vector<std::string>& bounding,
+					  const std::vector<std::string>& input) {
+		auto deadline = std::chrono::steady_clock::now() + 5s;
+		while (std::chrono::steady_clock::now() < deadline) {
+			fDisplay->Sync();
+			if (ShapeOf(client, Xid()) == bounding
+				&& ShapeOf(client, Xid(), ShapeInput) == input)
+				return true;
+		}
+		return false;
+	};
+	compositor.reset();
+	EXPECT_TRUE(shapes(drawn, whole)) << "not shaped once the compositing manager quit";
+	// One starts again: blended again.
+	compositor = std::make_unique<FakeCompositor>(client);
+	EXPECT_TRUE(shapes(whole, drawn)) << "still shaped under a new compositing manager";
+	// The shape follows new pixels in the new way too.
+	fPixels[size_t(10) * 200 + 20] = B_TRANSPARENT_MAGIC_RGBA32;
+	PresentAll();
+	EXPECT_TRUE(shapes(whole, {"30,11,10,1"}));
 }
 
 TEST_F(X11DisplayTest, MonitorsAreTheServersOwnPrimaryFirstAndFollowItsChanges)
