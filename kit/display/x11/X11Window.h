@@ -58,6 +58,11 @@ public:
 	X11Image* ImageOfSize(int32 width, int32 height, bool tryShm);
 	// A shared image is busy from a send until the server reports it has read the pixels.
 	bool ImageBusy() const { return fImageBusy; }
+	// Whether ImageOfSize would keep the image it has.
+	bool ImageSizeIs(int32 width, int32 height) const
+	{
+		return fImage != nullptr && fImage->Width() == width && fImage->Height() == height;
+	}
 	// The drawn pixels of a see-through window that is shaped; null for other windows.
 	ShapeMask* Shape() const { return fShape.get(); }
 	// The window's own graphics context, for a window of another depth than the screen's (an
