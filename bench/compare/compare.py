@@ -33,6 +33,7 @@ import threading
 import time
 
 PERIOD_US = 200000
+KEPT_MARKER = "<!-- make compare keeps what follows -->"
 PEERS_PACKAGES = {"xosview": "xosview", "gkrellm": "gkrellm", "conky": "conky-std"}
 
 
@@ -656,8 +657,11 @@ def main():
     print(text)
     if args.out:
         os.makedirs(os.path.dirname(args.out) or ".", exist_ok=True)
+        # The notes below the marker (what each change gained, by hand) outlive the new table.
+        kept = read(args.out)
+        at = kept.find(KEPT_MARKER)
         with open(args.out, "w") as out:
-            out.write(text)
+            out.write(text + ("\n" + kept[at:] if at >= 0 else ""))
 
 
 if __name__ == "__main__":
