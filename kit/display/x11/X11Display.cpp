@@ -214,9 +214,9 @@ void X11Display::Present(DisplayWindowId id, const PixelBuffer& buffer, const BR
 		WindowPixels& window = found->second;
 		if (window.width != buffer.width || window.height != buffer.height) {
 			// A new size: what was presented before no longer lines up, so start clean, and
-			// send all of it once: from here on the copy is what the server shows, or will
-			// once the damage is sent, and only what differs from it needs to travel.
-			// The image of the old size is no base any more.
+			// send all of it once: from here on the copy (and then the image made from it) is
+			// what the server shows, or will once the damage is sent, and only what differs
+			// from it needs to travel. The image of the old size is no base any more.
 			window.pixels.Assign(size_t(buffer.width) * buffer.height, 0xffd8d8d8u);
 			window.image = nullptr;
 			window.width = buffer.width;
