@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 BENCH_SECONDS ?= 60
 # make compare: rounds, and seconds measured per program and round.
 COMPARE_ROUNDS ?= 3
-COMPARE_SECONDS ?= 20
+COMPARE_SECONDS ?= 15
 CLANG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 VERSION = $(shell dpkg-parsechangelog -S Version 2>/dev/null)
 

@@ -13,7 +13,7 @@ other than from its X server (its /proc reads, mostly), and the bytes it sent to
 Prints one table, medians with the range over the rounds, then the ratios of Kez to each
 peer and to the floor, per round, and writes both to docs/performance.md with the machine.
 
-Usage: compare.py --kez BUILD/bin/kez --floor PATH [--rounds 3] [--seconds 20]
+Usage: compare.py --kez BUILD/bin/kez --floor PATH [--rounds 3] [--seconds 15]
 """
 
 import argparse
@@ -33,6 +33,7 @@ import threading
 import time
 
 PERIOD_US = 200000
+KEPT_MARKER = "<!-- make compare keeps what follows -->"
 PEERS_PACKAGES = {"xosview": "xosview", "gkrellm": "gkrellm", "conky": "conky-std"}
 
 
@@ -108,11 +109,117 @@ def prepare_floor(home, env, floor):
     return [floor, str(PERIOD_US)]
 
 
-# The detached chart: once the desktop shelf is built, a run of the shelf holding one chart
-# dragged out of Kez goes here, beside a run of Kez whose main window holds that one chart.
-# Each is a (name, prepare) pair like the others; the shelf's program and the way to hand it
-# a chart are the shelf's to define.
-DETACHED_CHART_RUNS = []
+# ---- the detached chart ---------------------------------------------------------------------
+# A flattened message (docs/message-format.md) as (what, header flags and extras, fields); a
+# field is [name, flags, type, items], an item being bytes or, for a message, a parsed one.
+
+MSGG = 0x4D534747
+
+
+def parse_message(data):
+    magic, version, _, what, flags, count, length = struct.unpack_from("<IHHIIII", data)
+    if magic != 0x47534D4B or version != 1:
+        sys.exit("compare: not a flattened message")
+    extra = (12 if flags & 1 else 0) + (16 if flags & 2 else 0)
+    at, fields = 24 + extra, []
+    for _ in range(count):
+        name_length, field_flags, kind, items, size = struct.unpack_from("<HHIII", data, at)
+        at += 16
+        name = data[at:at + name_length].decode()
+        at += name_length
+        body, at = data[at:at + size], at + size
+        values = []
+        if field_flags & 1:
+            step = size // items
+            values = [body[i * step:(i + 1) * step] for i in range(items)]
+        else:
+            offset = 0
+            for _ in range(items):
+                (item_length,) = struct.unpack_from("<I", body, offset)
+                values.append(body[offset + 4:offset + 4 + item_length])
+                offset += 4 + item_length
+        if kind == MSGG:
+            values = [parse_message(v) for v in values]
+        fields.append([name, field_flags, kind, values])
+    return (what, flags, data[24:24 + extra], fields)
+
+
+def flatten_message(message):
+    what, flags, extra, fields = message
+    out = b""
+    for name, field_flags, kind, values in fields:
+        items = [flatten_message(v) if kind == MSGG else v for v in values]
+        if field_flags & 1:
+            body = b"".join(items)
+        else:
+            body = b"".join(struct.pack("<I", len(v)) + v for v in items)
+        out += struct.pack("<HHIII", len(name), field_flags, kind, len(items), len(body))
+        out += name.encode() + body
+    head = struct.pack("<IHHIIII", 0x47534D4B, 1, 0, what, flags, len(fields),
+                       24 + len(extra) + len(out))
+    return head + extra + out
+
+
+def field(message, name):
+    for entry in message[3]:
+        if entry[0] == name:
+            return entry
+    sys.exit("compare: no field " + name)
+
+
+def kez_with_charts(home, env, kez, keep):
+    """Writes Kez's settings with the first `keep` charts of its default window (0 or 1) and
+    returns that first chart's archive."""
+    settings = parse_message(kez_settings(os.path.join(os.path.dirname(kez), "defaults")))
+    holder = field(field(settings, "MainWindow")[3][0], "ChartViewHolder")[3][0]
+    charts = field(holder, "Chart")
+    first = charts[3][0]
+    if keep:
+        charts[3] = [first]
+    else:
+        holder[3].remove(charts)
+    path = os.path.join(env["XDG_CONFIG_HOME"], "x-vnd.ovu-Kez.user")
+    with open(path, "wb") as out:
+        out.write(flatten_message(settings))
+    os.chmod(path, 0o600)
+    return first
+
+
+def prepare_one_chart(home, env, kez):
+    kez_with_charts(home, env, kez, 1)
+    return [kez]
+
+
+def prepare_no_chart(home, env, kez):
+    kez_with_charts(home, env, kez, 0)
+    return [kez]
+
+
+def prepare_shelf(home, env, kez):
+    """Kez with an empty window and the shelf holding the chart at 100, 100, as the shelf
+    keeps a chart dropped on the desktop: a "Replicant" with its "Archive" and "Frame"."""
+    chart = kez_with_charts(home, env, kez, 0)
+    left, top, right, bottom = struct.unpack("<4f", field(chart, "_frame")[3][0])
+    frame = struct.pack("<4f", 100, 100, 100 + right - left, 100 + bottom - top)
+    item = (0, 0, b"", [["Archive", 0, MSGG, [chart]],
+                        ["Frame", 1, 0x52454354, [frame]]])
+    shelf = (0, 0, b"", [["Replicant", 0, MSGG, [item]]])
+    path = os.path.join(env["XDG_CONFIG_HOME"], "x-vnd.ovu-KezShelf.user")
+    with open(path, "wb") as out:
+        out.write(flatten_message(shelf))
+    os.chmod(path, 0o600)
+    # Kez registers first, so that the shelf's chart subscribes to it rather than start one.
+    return [kez], [os.path.join(os.path.dirname(kez), "kezshelf")]
+
+
+# A chart on the desktop against the same chart in the main window: Kez's first default
+# chart alone in its window; Kez with an empty window and the shelf holding that chart (both
+# processes counted); and Kez with an empty window, what the two have in common.
+DETACHED_CHART_RUNS = [
+    ("Kez, one chart", prepare_one_chart),
+    ("shelf, one chart", prepare_shelf),
+    ("Kez, no chart", prepare_no_chart),
+]
 
 PROGRAMS = [
     ("Kez", prepare_kez),
@@ -159,6 +266,15 @@ def counters(pid):
         io[key] = int(value)
     return {"cpu_ns": cpu_ns, "wakeups": wakeups, "threads": len(threads),
             "rchar": io.get("rchar", 0), "wchar": io.get("wchar", 0)}
+
+
+def summed(reader, pids):
+    """A reader's counters, added up over processes that run as one."""
+    total = {}
+    for pid in pids:
+        for key, value in reader(pid).items():
+            total[key] = total.get(key, 0) + value
+    return total
 
 
 def private_kib(pid):
@@ -323,32 +439,40 @@ def run_one(name, prepare, paths, settle, seconds):
     server, display = start_server(env)
     traffic = XTrafficCounter(display)
     env["DISPLAY"] = traffic.display
-    program = None
+    programs = []
     try:
-        argv = prepare(home, env, paths.get(name))
-        program = subprocess.Popen(argv, env=env, cwd=home, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        argvs = prepare(home, env, paths.get(name, paths["Kez"]))
+        if isinstance(argvs[0], str):
+            argvs = (argvs,)
+        for number, argv in enumerate(argvs):
+            if number > 0:
+                time.sleep(2)
+            programs.append(subprocess.Popen(
+                argv, env=env, cwd=home, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL))
         time.sleep(settle)
-        if program.poll() is not None:
-            sys.exit("compare: %s ended at start (status %s)" % (name, program.returncode))
-        before, server_before = counters(program.pid), counters(server.pid)
+        for program in programs:
+            if program.poll() is not None:
+                sys.exit("compare: %s ended at start (status %s)" % (name, program.returncode))
+        pids = [program.pid for program in programs]
+        before, server_before = summed(counters, pids), counters(server.pid)
         sent_before = traffic.sent
         began = time.monotonic()
         rss, peak, threads = [], 0, 0
         while time.monotonic() - began < seconds:
             time.sleep(0.5)
-            now, high = rss_kib(program.pid)
-            rss.append(now)
-            peak = max(peak, high)
-            threads = max(threads, len(tasks(program.pid)))
-        after, server_after = counters(program.pid), counters(server.pid)
-        private = private_kib(program.pid)
+            sizes = [rss_kib(pid) for pid in pids]
+            rss.append(sum(now for now, _ in sizes))
+            peak = max(peak, sum(high for _, high in sizes))
+            threads = max(threads, sum(len(tasks(pid)) for pid in pids))
+        after, server_after = summed(counters, pids), counters(server.pid)
+        private = sum(private_kib(pid) for pid in pids)
         sent = traffic.sent - sent_before
         elapsed = time.monotonic() - began
-        if program.poll() is not None:
+        if any(program.poll() is not None for program in programs):
             sys.exit("compare: %s ended while measured" % name)
     finally:
-        if program is not None:
+        for program in reversed(programs):
             stop(program)
         traffic.close()
         stop(server)
@@ -416,6 +540,26 @@ def ratios(results, rounds):
     return lines
 
 
+def detached(results, rounds):
+    """The chart on the desktop over the chart in the window, per round: the whole runs (both
+    programs and the X server), and the charts' own part, less what an empty window costs."""
+    lines = ["| shelf over window | per round | median |", "|---|---|---|"]
+    whole, own = [], []
+    for i in range(rounds):
+        def total(name):
+            run = results[name][i]
+            return run["cpu"] + run["xcpu"]
+        shelf, window, empty = total("shelf, one chart"), total("Kez, one chart"), \
+            total("Kez, no chart")
+        whole.append(shelf / window if window > 0 else float("nan"))
+        own.append((shelf - empty) / (window - empty) if window > empty else float("nan"))
+    for title, values in (("whole run, CPU with X", whole),
+                          ("the chart's own part (less Kez, no chart)", own)):
+        lines.append("| %s | %s | %.2f |" % (title, " ".join("%.2f" % v for v in values),
+                                             statistics.median(values)))
+    return lines
+
+
 def machine():
     model = ""
     for line in read("/proc/cpuinfo").splitlines():
@@ -456,7 +600,7 @@ def main():
     parser.add_argument("--kez", required=True, help="the optimised kez")
     parser.add_argument("--floor", required=True, help="the bare reads program")
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--seconds", type=float, default=20, help="measured, per run")
+    parser.add_argument("--seconds", type=float, default=15, help="measured, per run")
     parser.add_argument("--settle", type=float, default=3, help="after each start, unmeasured")
     parser.add_argument("--out", default="docs/performance.md")
     args = parser.parse_args()
@@ -488,7 +632,10 @@ def main():
              "charts and its period set to %d us; xosview with each meter's priority at 2; "
              "gkrellm with update_HZ 5; conky with update_interval 0.2 and two graphs; the bare "
              "reads read the counters Kez samples (the /proc files and the listing of /proc) "
-             "with no parsing and no window." % PERIOD_US,
+             "with no parsing and no window. \"Kez, one chart\" is Kez with only its first "
+             "default chart in its window; \"shelf, one chart\" is Kez with an empty window and "
+             "the desktop shelf holding that chart (both processes counted); \"Kez, no chart\" "
+             "is Kez with an empty window." % PERIOD_US,
              "- Versions: Kez %s (optimised build); xosview %s, gkrellm %s, conky %s" %
              (version_of("kez") or "from this tree", version_of("xosview"),
               version_of("gkrellm"), version_of("conky-std")),
@@ -496,6 +643,10 @@ def main():
     lines += table(results, names)
     lines += ["", "Kez's CPU over each peer's and the floor's, round by round:", ""]
     lines += ratios(results, args.rounds)
+    lines += ["", "A chart on the desktop, in the shelf, over the same chart alone in Kez's "
+              "window (the shelf's run counts Kez with an empty window, the shelf and their X "
+              "server):", ""]
+    lines += detached(results, args.rounds)
     lines += ["", "CPU is the scheduler's time of every thread; wakeups are voluntary context "
               "switches of every thread; \"private\" is the part of the resident memory that the "
               "program shares with no other process, at the end of the run; \"read\" is the bytes its read calls returned (the X "
@@ -506,8 +657,11 @@ def main():
     print(text)
     if args.out:
         os.makedirs(os.path.dirname(args.out) or ".", exist_ok=True)
+        # The notes below the marker (what each change gained, by hand) outlive the new table.
+        kept = read(args.out)
+        at = kept.find(KEPT_MARKER)
         with open(args.out, "w") as out:
-            out.write(text)
+            out.write(text + ("\n" + kept[at:] if at >= 0 else ""))
 
 
 if __name__ == "__main__":

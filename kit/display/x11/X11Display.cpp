@@ -215,19 +215,24 @@ void X11Display::Present(DisplayWindowId id, const PixelBuffer& buffer, const BR
 		WindowPixels& window = found->second;
 		if (window.width != buffer.width || window.height != buffer.height) {
 			// A new size: what was presented before no longer lines up, so start clean, and
-			// send all of it once: from here on the copy is what the server shows, or will
-			// once the damage is sent, and only what differs from it needs to travel.
-			window.pixels.assign(size_t(buffer.width) * buffer.height, 0xffd8d8d8u);
+			// send all of it once: from here on the copy (and then the image made from it) is
+			// what the server shows, or will once the damage is sent, and only what differs
+			// from it needs to travel. The image of the old size is no base any more.
+			window.pixels.Assign(size_t(buffer.width) * buffer.height, 0xffd8d8d8u);
+			window.image = nullptr;
 			window.width = buffer.width;
 			window.height = buffer.height;
 			window.damage = DamageList();
 			window.damage.Add({0, 0, buffer.width, buffer.height});
 		}
+		if (!window.imageFree)
+			window.KeepOwnCopy();
+		uint32* base = window.pixels.empty() ? window.image : window.pixels.data();
+		int32 stride = window.pixels.empty() ? window.imageStride : window.width;
 		std::vector<PixelRect> changed;
 		for (int32 i = 0; i < count; i++) {
 			PixelRect rect = PixelRectFrom(rects[i], buffer.width, buffer.height);
-			CopyChangedPixels(window.pixels.data(), window.width, buffer.bits,
-				buffer.bytesPerRow / 4, rect, &changed);
+			CopyChangedPixels(base, stride, buffer.bits, buffer.bytesPerRow / 4, rect, &changed);
 		}
 		for (const PixelRect& rect : changed)
 			window.damage.Add(rect);
@@ -270,6 +275,13 @@ status_t X11Display::GetMouse(BPoint* screenWhere, uint32* buttons)
 void X11Display::Beep()
 {
 	Post([this] { XBell(fConnection->Get(), 0); });
+}
+
+size_t X11Display::OwnCopyForTesting(DisplayWindowId id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fPixels.find(id);
+	return found != fPixels.end() ? found->second.pixels.size() : 0;
 }
 
 Window X11Display::XidForTesting(DisplayWindowId id)

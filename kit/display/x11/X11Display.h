@@ -32,6 +32,7 @@
 
 #include "kit/display/Display.h"
 #include "kit/display/x11/DamageList.h"
+#include "kit/display/x11/MappedPixels.h"
 #include "kit/display/x11/X11Drag.h"
 #include "kit/display/x11/X11Atoms.h"
 #include "kit/display/x11/X11Connection.h"
@@ -87,18 +88,30 @@ public:
 	bool UsesSharedMemory() const { return fUseShm; }
 	// The X window of `id` (None before it exists); for tests that read the server back.
 	Window XidForTesting(DisplayWindowId id);
+	// How many pixels of `id` the backend holds besides its X image; for tests of memory.
+	size_t OwnCopyForTesting(DisplayWindowId id);
 
 private:
 	enum class WakeReason : char { Commands, Damage, Stop };
 	using Command = std::function<void()>;
 
-	// What callers and the display thread share about a window: the pixels presented to it
-	// (its image memory) and what of them still has to be sent.
+	// What callers and the display thread share about a window: the pixels presented to it,
+	// what the server shows or will once `damage` is sent, and the base that only changed
+	// pixels are sent against. That is the window's X image itself (`image`, lent by the
+	// display thread while its layout is the buffers'), so the pixels are not held twice; a
+	// copy of their own (`pixels`) serves only while there is no such image, or the server
+	// may be reading it, or the window is shaped (the shape is read from the copy).
 	struct WindowPixels {
-		std::vector<uint32> pixels;
+		MappedPixels pixels;
+		uint32* image = nullptr;    // rows imageStride pixels apart
+		int32 imageStride = 0;
+		bool imageFree = false;     // nobody but Present writes or reads it meanwhile
 		int32 width = 0;
 		int32 height = 0;
 		DamageList damage;
+
+		// Takes a copy of the image before it may not be written (or goes away).
+		void KeepOwnCopy();
 	};
 
 	explicit X11Display(std::unique_ptr<X11Connection> connection);
@@ -186,6 +199,8 @@ private:
 	void AddDamage(DisplayWindowId id, const PixelRect& rect);
 	void SendDamage();
 	void SendWindowDamage(X11Window& window, int32 width, int32 height);
+	// Lends the window's image to Present again (the server has read it) or not.
+	void SetImageFree(DisplayWindowId id, bool free);
 	void FillOutsideImage(X11Window& window, const PixelRect& exposed);
 	void OnShmCompletion(XEvent& event);
 	void SyncAll();

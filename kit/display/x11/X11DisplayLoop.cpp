@@ -65,6 +65,12 @@ X11Display::~X11Display()
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		fStopping = true;
+		// The images go with the windows below: a late Present must not reach them.
+		for (auto& [id, pixels] : fPixels) {
+			pixels.KeepOwnCopy();
+			pixels.image = nullptr;
+			pixels.imageFree = false;
+		}
 	}
 	Wake(WakeReason::Stop);
 	if (fThread.joinable())

@@ -108,6 +108,14 @@ X11Image::X11Image(X11Connection& connection)
 {
 }
 
+uint32* X11Image::PlainPixels(int32* stride) const
+{
+	if (!fNativeLayout || fSeeThrough || fImage->bytes_per_line % 4 != 0)
+		return nullptr;
+	*stride = fImage->bytes_per_line / 4;
+	return reinterpret_cast<uint32*>(fImage->data);
+}
+
 X11Image::~X11Image()
 {
 	if (fImage == nullptr)

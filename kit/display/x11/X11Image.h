@@ -30,6 +30,9 @@ public:
 	int32 Width() const { return fImage->width; }
 	int32 Height() const { return fImage->height; }
 	bool IsShared() const { return fShared; }
+	// The pixels, when they are B_RGB32's exactly (Write only copies): rows *stride pixels
+	// apart. Null when Write converts.
+	uint32* PlainPixels(int32* stride) const;
 
 	// An image for a window of an ARGB visual: Write makes B_TRANSPARENT_MAGIC_RGBA32 pixels
 	// fully transparent and every other pixel opaque, whatever its alpha byte says.

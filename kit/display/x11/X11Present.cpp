@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstring>
+
 #include "kit/display/x11/X11Display.h"
 #include "kit/display/x11/X11Window.h"
 
@@ -17,6 +19,16 @@ namespace {
 constexpr unsigned long kEmptyPixel = 0xd8d8d8;
 
 }  // namespace
+
+void X11Display::WindowPixels::KeepOwnCopy()
+{
+	if (!pixels.empty() || image == nullptr)
+		return;
+	pixels.Assign(size_t(width) * size_t(height), 0);
+	for (int32 y = 0; y < height; y++)
+		memcpy(&pixels[size_t(y) * size_t(width)], image + size_t(y) * size_t(imageStride),
+			size_t(width) * 4);
+}
 
 void X11Display::AddDamage(DisplayWindowId id, const PixelRect& rect)
 {
@@ -59,6 +71,16 @@ void X11Display::SendDamage()
 
 void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 {
+	if (!window.ImageSizeIs(width, height)) {
+		// The image may go: nothing may point at it any more.
+		std::lock_guard<std::mutex> lock(fLock);
+		auto found = fPixels.find(window.Id());
+		if (found != fPixels.end()) {
+			found->second.KeepOwnCopy();
+			found->second.image = nullptr;
+			found->second.imageFree = false;
+		}
+	}
 	// Making the image may take a round trip (the shared segment is attached synchronously),
 	// so it happens outside the lock.
 	X11Image* image = window.ImageOfSize(width, height, fUseShm);
@@ -77,15 +99,29 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 			return;
 		rects = pixels.damage.Take();
 		fDirty.erase(window.Id());
+		ShapeMask* shape = window.Shape();
+		if (shape != nullptr)
+			pixels.KeepOwnCopy();
+		// Without a copy of their own, the pixels are in the image already.
 		for (const PixelRect& rect : rects) {
-			image->Write(rect.x, rect.y, rect.width, rect.height,
-				&pixels.pixels[size_t(rect.y) * width + rect.x], width * 4);
+			if (!pixels.pixels.empty())
+				image->Write(rect.x, rect.y, rect.width, rect.height,
+					&pixels.pixels[size_t(rect.y) * width + rect.x], width * 4);
 			fTraffic.pixelBytes += uint64(rect.width) * uint64(rect.height) * 4;
 		}
 		fTraffic.rects += rects.size();
-		if (ShapeMask* shape = window.Shape())
+		if (shape != nullptr)
 			reshape = shape->Update(pixels.pixels.data(), width, height, rects);
 		fTraffic.shapes += reshape ? 1 : 0;
+		// The image holds everything presented now: it can be the base again, once the
+		// server has read what is sent of it.
+		int32 stride = 0;
+		uint32* plain = shape == nullptr ? image->PlainPixels(&stride) : nullptr;
+		pixels.image = plain;
+		pixels.imageStride = stride;
+		if (plain != nullptr)
+			pixels.pixels.Clear();
+		pixels.imageFree = plain != nullptr && rects.empty() && !window.ImageBusy();
 	}
 	for (size_t i = 0; i < rects.size(); i++) {
 		const PixelRect& rect = rects[i];
@@ -96,9 +132,19 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 	}
 	if (!rects.empty() && image->IsShared())
 		window.SetImageBusy(true);
+	else if (!rects.empty())
+		SetImageFree(window.Id(), true);
 	// After the pixels, so that what the new shape uncovers is already drawn.
 	if (reshape)
 		window.ApplyShape();
+}
+
+void X11Display::SetImageFree(DisplayWindowId id, bool free)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	auto found = fPixels.find(id);
+	if (found != fPixels.end() && found->second.image != nullptr)
+		found->second.imageFree = free;
 }
 
 void X11Display::OnShmCompletion(XEvent& event)
@@ -108,6 +154,7 @@ void X11Display::OnShmCompletion(XEvent& event)
 	if (window == nullptr)
 		return;
 	window->SetImageBusy(false);
+	SetImageFree(window->Id(), true);
 	// Damage presented while the image was busy was skipped by this pass; the loop sends damage
 	// before it drains events, so without a wake-up it would wait for the next event.
 	bool dirty;

@@ -59,6 +59,11 @@ public:
 	X11Image* ImageOfSize(int32 width, int32 height, bool tryShm);
 	// A shared image is busy from a send until the server reports it has read the pixels.
 	bool ImageBusy() const { return fImageBusy; }
+	// Whether ImageOfSize would keep the image it has.
+	bool ImageSizeIs(int32 width, int32 height) const
+	{
+		return fImage != nullptr && fImage->Width() == width && fImage->Height() == height;
+	}
 	// The drawn pixels of a see-through window; null for other windows (and without the shape
 	// extension).
 	ShapeMask* Shape() const { return fShape.get(); }

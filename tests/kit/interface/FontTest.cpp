@@ -308,6 +308,54 @@ TEST(FontTest, DrawingIsClippedAndSurvivesEdges)
 	EXPECT_LE(box.bottom, 9);
 }
 
+TEST(FontTest, AStringDrawnAgainGivesThePixelsOfAFreshLayout)
+{
+	// A zero delta lays the string out afresh each time; without one, the thread keeps the
+	// run and draws from it the second time. Both must give the same pixels, at every place
+	// (cut by the buffer's edges and by the clip), whatever font or text comes between.
+	const escapement_delta none{0, 0};
+	BRegion clip(BRect(0, 0, 29, 17));
+	clip.Include(BRect(40, 6, 79, 23));
+	struct Case {
+		const char* text;
+		int32 length;   // may run past a NUL, which ends the string
+		float size;
+		uint32 flags;
+		BPoint at;
+	};
+	const Case cases[] = {
+		{"Kez 42%", 7, 15, 0, BPoint(2, 16)}, {"Kez 42%", 7, 15, 0, BPoint(-9.5f, 20.25f)},
+		{"Kez 42%", 7, 22, 0, BPoint(30, 20)},
+		{"Kez 42%", 7, 15, B_DISABLE_ANTIALIASING, BPoint(2, 16)},
+		{"Kez 43%", 7, 15, 0, BPoint(60, 3)}, {"Kez 42%\0tail", 12, 15, 0, BPoint(45, 30)},
+		{"Kez", 3, 15, 0, BPoint(2, 16)},
+	};
+	for (drawing_mode mode : {B_OP_COPY, B_OP_OVER}) {
+		for (int round = 0; round < 2; round++) {
+			for (const Case& c : cases) {
+				BFont font;
+				font.SetSize(c.size);
+				font.SetFlags(c.flags);
+				Canvas fresh(80, 24, kGreenWord), kept(80, 24, kGreenWord);
+				float advances[2];
+				Canvas* canvases[2] = {&fresh, &kept};
+				for (int i = 0; i < 2; i++) {
+					kit::Painter painter(canvases[i]->Buffer(), B_ORIGIN, &clip);
+					painter.SetHighColor(kRed);
+					painter.SetLowColor(kBlue);
+					painter.SetDrawingMode(mode);
+					advances[i] = painter.DrawString(c.text, c.length, c.at, font,
+						i == 0 ? &none : nullptr);
+				}
+				EXPECT_EQ(advances[0], advances[1]) << c.text << " " << c.size;
+				EXPECT_EQ(fresh.Pixels(), kept.Pixels())
+					<< c.text << " " << c.size << " at " << c.at.x << "," << c.at.y
+					<< " round " << round;
+			}
+		}
+	}
+}
+
 TEST(FontTest, MalformedUtf8IsReplacedNotOverrun)
 {
 	struct Case {

@@ -235,6 +235,39 @@ TEST_F(X11DisplayTest, OnlyPixelsThatChangedTravel)
 	EXPECT_EQ(PixelOnServer(13, 41), 0x102030u);
 }
 
+TEST_F(X11DisplayTest, PresentsWhileTheServerReadsTheImageAndAcrossASizeReachItExactly)
+{
+	OpenWindow();
+	auto* x11 = static_cast<X11Display*>(fDisplay.get());
+	// Shown and sent: the window's pixels are held once, in its image.
+	EXPECT_EQ(x11->OwnCopyForTesting(fWindow), 0u);
+	BRect all(0, 0, 199, 99);
+	// Back to back, so that most land while the last send is still being read.
+	for (int i = 0; i < 40; i++) {
+		fPixels[size_t(i % 10) * 10 * 200 + size_t(i) * 5] = 0xff000000u | uint32(i + 1);
+		fDisplay->Present(fWindow, Buffer(), &all, 1);
+	}
+	fDisplay->Sync();
+	for (int i = 0; i < 40; i++)
+		EXPECT_EQ(PixelOnServer(i * 5, (i % 10) * 10), uint32(i + 1)) << i;
+	EXPECT_EQ(PixelOnServer(1, 0), 0x102030u);
+
+	// Another size and back: the image of the old size is no base for the new one.
+	std::vector<uint32> small(100 * 50, 0xff445566u);
+	BRect smallAll(0, 0, 99, 49);
+	fDisplay->Present(fWindow, PixelBuffer{small.data(), 100, 50, 100 * 4}, &smallAll, 1);
+	fDisplay->Present(fWindow, Buffer(), &all, 1);
+	fDisplay->Sync();
+	EXPECT_EQ(PixelOnServer(5, 1), 0x102030u);
+	EXPECT_EQ(PixelOnServer(195, 90), 40u);
+
+	// What the image holds is the base: presenting it again sends nothing.
+	DisplayTraffic before = fDisplay->Traffic();
+	PresentAll();
+	EXPECT_EQ(fDisplay->Traffic().pixelBytes, before.pixelBytes);
+	EXPECT_EQ(x11->OwnCopyForTesting(fWindow), 0u);
+}
+
 TEST_F(X11DisplayTest, ExposesAreServedFromTheImageMemory)
 {
 	OpenWindow();
