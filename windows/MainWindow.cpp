@@ -97,10 +97,20 @@ void MainWindow::PlaceOnScreen()
 	BRect both(at.x, at.y, at.x + std::max(withCharts.Width(), withoutCharts.Width()),
 		at.y + std::max(withCharts.Height(), withoutCharts.Height()));
 	BRect placed = kit::FrameOnMonitors(both, monitors, minWidth, minHeight);
+	// Moved onto a monitor: in whole pixels, as the monitor has them, so that a stored
+	// frame's fractions cannot end the window a fraction past the monitor's edge.
+	if (placed != both) {
+		placed = BRect(std::ceil(placed.left), std::ceil(placed.top), std::floor(placed.right),
+			std::floor(placed.bottom));
+	}
 	// Only a size too large changes: settings that need no mending are stored as they came.
+	// A mended page takes the place found, in whole pixels, so its width is exact even where
+	// a far-off stored edge would have left it a rounding step too large.
 	for (BRect* page : {&withCharts, &withoutCharts}) {
-		page->right = page->left + std::min(page->Width(), placed.Width());
-		page->bottom = page->top + std::min(page->Height(), placed.Height());
+		if (page->Width() > placed.Width())
+			*page = BRect(placed.left, page->top, placed.right, page->bottom);
+		if (page->Height() > placed.Height())
+			*page = BRect(page->left, placed.top, page->right, placed.bottom);
 	}
 	const BRect& shown = tabView->Selection() == kChartsPage ? withCharts : withoutCharts;
 	MoveTo(placed.LeftTop());
