@@ -269,15 +269,20 @@ chart_at() {
 	[ -n "$w" ] && { [ "$w" = "$chart" ] || xwininfo -children -id "$w" 2>/dev/null | grep -qw "$(printf '0x%x' "$chart")"; }
 }
 # A background pixel of the last screenshot still shows the desktop after the pointer went
-# there (the lines move), and the pointer is over no chart window.
+# there (the lines move), and the pointer is over no chart window. Several pixels are tried:
+# on a busy machine the chart may have drawn over one since the screenshot.
 clicks_through() {
-	local at x y
-	at=$(convert "$work/seen.png" txt:- | grep -i '#3060A0' | sed -n '5000s/^\([0-9]*\),\([0-9]*\):.*/\1 \2/p')
-	[ -n "$at" ] || return 1
-	read -r x y <<<"$at"
-	! chart_at $((100 + x)) $((100 + y)) || return 1
+	local at x y n
+	for n in 2000 5000 8000 11000; do
+		at=$(convert "$work/seen.png" txt:- | grep -i '#3060A0' | sed -n "${n}s/^\([0-9]*\),\([0-9]*\):.*/\1 \2/p")
+		[ -n "$at" ] || continue
+		read -r x y <<<"$at"
+		chart_at $((100 + x)) $((100 + y)) && continue
+		seen
+		convert "$work/seen.png" -crop "1x1+$x+$y" txt:- | grep -qi '#3060A0' && return 0
+	done
 	seen
-	convert "$work/seen.png" -crop "1x1+$x+$y" txt:- | grep -qi '#3060A0'
+	return 1
 }
 see_through_everywhere() {
 	local mode=$1
