@@ -37,10 +37,6 @@ constexpr size_t kSysctlRequest = 256;
 // A line of sysvipc/sem, and a /proc entry of getdents64, are far shorter: a read that
 // leaves this much room unfilled reached the end.
 constexpr size_t kRecordBound = 1024;
-// The limits (threads-max, pid_max, the System V semaphore limits) change only when the
-// administrator sets them, and the process count from the link count is checked against a
-// listing now and then: both every this often.
-constexpr bigtime_t kRefreshPeriod = 10000000;
 // The inode of the first pid namespace, the only one whose /proc lists every process.
 const char* const kInitPidNamespace = "pid:[4026531836]";
 
@@ -145,10 +141,12 @@ int32 CountFromCpuList(const char* list)
 
 }  // namespace
 
-SystemCounters::SystemCounters(const char* procRoot, const char* possibleCpus)
+SystemCounters::SystemCounters(const char* procRoot, const char* possibleCpus,
+	bigtime_t refreshPeriod)
 	:
 	fBuffer(new char[kBufferSize]),
-	fBufferSize(kBufferSize)
+	fBufferSize(kBufferSize),
+	fRefreshPeriod(refreshPeriod)
 {
 	char path[PATH_MAX];
 	for (int i = 0; i < kSourceCount; i++) {
@@ -211,7 +209,7 @@ status_t SystemCounters::Read(system_info* info, bigtime_t* activeTimes, int32 c
 	ReadMemory(info);
 
 	bigtime_t now = system_time();
-	bool refresh = !fRefreshed || now - fRefreshTime >= kRefreshPeriod;
+	bool refresh = !fRefreshed || now - fRefreshTime >= fRefreshPeriod;
 	if (refresh) {
 		ReadLimits();
 		fRefreshed = true;

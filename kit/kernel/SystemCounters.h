@@ -18,8 +18,14 @@ public:
 	// `procRoot` holds stat, meminfo, vmstat, loadavg, sys/..., sysvipc/sem and the process
 	// folders; `possibleCpus` is the kernel's list of processors that can exist ("0-15").
 	// Files that cannot be opened read as 0.
+	// The limits (threads-max, pid_max, the System V semaphore limits) change only when the
+	// administrator sets them, and the process count from the link count is checked against a
+	// listing now and then: both every `refreshPeriod`.
+	static constexpr bigtime_t kRefreshPeriod = 10000000;
+
 	explicit SystemCounters(const char* procRoot = "/proc",
-		const char* possibleCpus = "/sys/devices/system/cpu/possible");
+		const char* possibleCpus = "/sys/devices/system/cpu/possible",
+		bigtime_t refreshPeriod = kRefreshPeriod);
 
 	SystemCounters(const SystemCounters&) = delete;
 	SystemCounters& operator=(const SystemCounters&) = delete;
@@ -58,6 +64,7 @@ private:
 	system_info fStatic{};   // the fields that never change: boot time, kernel name
 	// The limits as last read, and when.
 	int32 fMaxSems = 0, fMaxThreads = 0, fMaxTeams = 0;
+	const bigtime_t fRefreshPeriod;
 	bool fRefreshed = false;
 	bigtime_t fRefreshTime = 0;
 	bool fCountFromLinks = false;

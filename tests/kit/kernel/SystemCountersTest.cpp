@@ -81,6 +81,38 @@ TEST(SystemCountersTest, MapsEveryLinuxSourceOntoTheRecord)
 	EXPECT_EQ(info.used_teams, 3);
 }
 
+// The limits are read again once a refresh period has passed, not at every cycle; the
+// counts at every cycle.
+TEST(SystemCountersTest, LimitsAreReadAgainEachRefreshPeriodAndCountsAtEveryCycle)
+{
+	TempDir root;
+	WriteFakeProc(root);
+	constexpr bigtime_t kPeriod = 300000;
+	kit::SystemCounters counters(root.Path().c_str(), root.Child("cpus-possible").c_str(),
+		kPeriod);
+	system_info info;
+	bigtime_t active[4];
+	bigtime_t start = system_time();
+	ASSERT_EQ(counters.Read(&info, active, 4), B_OK);
+	Write(root, "sys/kernel/threads-max", "1000\n");
+	Write(root, "sys/kernel/pid_max", "2000\n");
+	Write(root, "sys/kernel/sem", "1\t3000\t1\t1\n");
+	Write(root, "sys/fs/file-nr", "17\t0\t99\n");
+	ASSERT_EQ(counters.Read(&info, active, 4), B_OK);
+	if (system_time() - start < kPeriod) {   // a machine this slow proves nothing here
+		EXPECT_EQ(info.max_threads, 254000);
+		EXPECT_EQ(info.max_teams, 4194304);
+		EXPECT_EQ(info.max_sems, 1024000000);
+	}
+	EXPECT_EQ(info.used_ports, 17);
+	EXPECT_EQ(info.max_ports, 99);
+	snooze(kPeriod + 50000);
+	ASSERT_EQ(counters.Read(&info, active, 4), B_OK);
+	EXPECT_EQ(info.max_threads, 1000);
+	EXPECT_EQ(info.max_teams, 2000);
+	EXPECT_EQ(info.max_sems, 3000);
+}
+
 TEST(SystemCountersTest, MissingSourcesReadZeroAndTheCountFallsBackToTheStatLines)
 {
 	TempDir root;
