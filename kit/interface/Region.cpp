@@ -195,13 +195,18 @@ void BRegion::OffsetBy(int32 dx, int32 dy)
 	auto move = [](int32 v, int32 d) {
 		return int32(std::clamp(int64(v) + d, int64(-kCoordinateLimit), int64(kCoordinateLimit)));
 	};
+	bool clamped = false;
 	for (clipping_rect& r : fRects) {
-		r.left = move(r.left, dx);
-		r.right = move(r.right, dx);
-		r.top = move(r.top, dy);
-		r.bottom = move(r.bottom, dy);
+		clipping_rect moved{move(r.left, dx), move(r.top, dy), move(r.right, dx),
+			move(r.bottom, dy)};
+		clamped = clamped || int64(moved.left) != int64(r.left) + dx
+			|| int64(moved.right) != int64(r.right) + dx || int64(moved.top) != int64(r.top) + dy
+			|| int64(moved.bottom) != int64(r.bottom) + dy;
+		r = moved;
 	}
-	Normalize();
+	// A canonical list moved as a whole stays canonical; only a clamp can change the shape.
+	if (clamped)
+		Normalize();
 }
 
 void BRegion::OffsetBy(BPoint delta)
@@ -220,6 +225,12 @@ void BRegion::Include(clipping_rect rect)
 {
 	if (!rect.IsValid())
 		return;
+	// Drawing damages the same pixels over and over: most rectangles are inside already.
+	for (const clipping_rect& r : fRects) {
+		if (r.left <= rect.left && r.top <= rect.top && r.right >= rect.right
+			&& r.bottom >= rect.bottom)
+			return;
+	}
 	fRects.push_back(rect);
 	Normalize();
 }
@@ -239,7 +250,7 @@ void BRegion::Exclude(BRect rect)
 
 void BRegion::Exclude(clipping_rect rect)
 {
-	if (!rect.IsValid() || fRects.empty())
+	if (!rect.IsValid() || !Intersects(rect))
 		return;
 	std::vector<clipping_rect> kept;
 	for (const clipping_rect& r : fRects)
@@ -299,7 +310,8 @@ void BRegion::PrintToStream() const
 
 void BRegion::Normalize()
 {
-	if (fRects.empty())
+	// One rectangle (every list holds valid ones only) is canonical as it stands.
+	if (fRects.size() <= 1)
 		return;
 	std::vector<int32> edges;
 	for (const clipping_rect& r : fRects) {

@@ -147,7 +147,7 @@ Pixmap X11Drag::MakeBackground(int depth, Visual* visual)
 	} else if (auto image = X11Image::Create(fConnection, visual, depth, fSpec.width,
 				   fSpec.height, false)) {
 		image->Write(0, 0, fSpec.width, fSpec.height, fSpec.image.data(), fSpec.width * 4);
-		image->Send(pixmap, gc, 0, 0, fSpec.width, fSpec.height, false);
+		image->Send(pixmap, gc, 0, 0, fSpec.width, fSpec.height, false, false);
 	}
 	XFreeGC(display, gc);
 	return pixmap;

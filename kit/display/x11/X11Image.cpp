@@ -174,9 +174,9 @@ void X11Image::Write(int32 x, int32 y, int32 width, int32 height, const uint32* 
 }
 
 void X11Image::Send(Drawable drawable, GC gc, int32 x, int32 y, int32 width, int32 height,
-	bool notify)
+	bool fromShared, bool notify)
 {
-	if (fShared) {
+	if (fShared && fromShared) {
 		XShmPutImage(fConnection.Get(), drawable, gc, fImage, x, y, x, y, width, height,
 			notify ? True : False);
 		return;

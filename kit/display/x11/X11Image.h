@@ -42,10 +42,12 @@ public:
 	// at x, y, converting to the visual's layout when it differs.
 	void Write(int32 x, int32 y, int32 width, int32 height, const uint32* source,
 		int32 sourceBytesPerRow);
-	// Sends a rectangle of the image to `drawable` at the same place. With a shared image and
-	// `notify`, the server sends a completion event once it has read the pixels.
+	// Sends a rectangle of the image to `drawable` at the same place. With `fromShared` (and a
+	// shared image) the server reads the pixels from the segment, and with `notify` sends a
+	// completion event once it has; otherwise they travel in the request, copied before the
+	// call returns.
 	void Send(Drawable drawable, GC gc, int32 x, int32 y, int32 width, int32 height,
-		bool notify);
+		bool fromShared, bool notify);
 
 private:
 	explicit X11Image(X11Connection& connection);

@@ -18,6 +18,12 @@ namespace {
 // The panel grey, for window parts no pixels were presented for yet.
 constexpr unsigned long kEmptyPixel = 0xd8d8d8;
 
+// Damage up to this many bytes travels in the request even when the image is shared: the
+// pixels are copied out before the call returns, so the image is free at once and no
+// completion event wakes this thread a second time for each present. Larger damage (a whole
+// window, a chart that scrolls) is read by the server from the shared memory.
+constexpr uint64 kCopiedDamageBytes = 64 * 1024;
+
 }  // namespace
 
 void X11Display::WindowPixels::KeepOwnCopy()
@@ -123,14 +129,18 @@ void X11Display::SendWindowDamage(X11Window& window, int32 width, int32 height)
 			pixels.pixels.Clear();
 		pixels.imageFree = plain != nullptr && rects.empty() && !window.ImageBusy();
 	}
+	uint64 bytes = 0;
+	for (const PixelRect& rect : rects)
+		bytes += uint64(rect.width) * uint64(rect.height) * 4;
+	const bool shared = image->IsShared() && bytes > kCopiedDamageBytes;
 	for (size_t i = 0; i < rects.size(); i++) {
 		const PixelRect& rect = rects[i];
 		// One completion event for the batch: the server handles requests in order.
 		bool last = i + 1 == rects.size();
 		image->Send(window.Xid(), window.OwnGC() != nullptr ? window.OwnGC() : fGC, rect.x,
-			rect.y, rect.width, rect.height, last);
+			rect.y, rect.width, rect.height, shared, last);
 	}
-	if (!rects.empty() && image->IsShared())
+	if (!rects.empty() && shared)
 		window.SetImageBusy(true);
 	else if (!rects.empty())
 		SetImageFree(window.Id(), true);

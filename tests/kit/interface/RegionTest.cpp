@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,43 @@ void ExpectMatches(const BRegion& region, const Grid& grid)
 		}
 }
 
+// The canonical list of the model's pixels, built by hand: rows with the same runs are joined
+// into bands, each band's runs left to right.
+std::vector<clipping_rect> CanonicalRects(const Grid& grid)
+{
+	auto runsOf = [&grid](int y) {
+		std::vector<std::pair<int, int>> runs;
+		for (int x = 0; x < kGrid; x++) {
+			if (!grid.cells[y][x])
+				continue;
+			int start = x;
+			while (x + 1 < kGrid && grid.cells[y][x + 1])
+				x++;
+			runs.emplace_back(start, x);
+		}
+		return runs;
+	};
+	std::vector<clipping_rect> rects;
+	for (int y = 0; y < kGrid;) {
+		std::vector<std::pair<int, int>> runs = runsOf(y);
+		int bottom = y;
+		while (bottom + 1 < kGrid && runsOf(bottom + 1) == runs)
+			bottom++;
+		for (auto [left, right] : runs)
+			rects.push_back({left, y, right, bottom});
+		y = bottom + 1;
+	}
+	return rects;
+}
+
+void ExpectCanonical(const BRegion& region, const Grid& grid)
+{
+	std::vector<clipping_rect> expected = CanonicalRects(grid);
+	ASSERT_EQ(region.CountRects(), int32(expected.size()));
+	for (size_t i = 0; i < expected.size(); i++)
+		ASSERT_EQ(region.RectAtInt(int32(i)), expected[i]) << "rectangle " << i;
+}
+
 }  // namespace
 
 TEST(RegionTest, RandomOperationsMatchPixelModel)
@@ -56,7 +95,14 @@ TEST(RegionTest, RandomOperationsMatchPixelModel)
 			int x0 = coordinate(random), x1 = coordinate(random);
 			int y0 = coordinate(random), y1 = coordinate(random);
 			clipping_rect r{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-			switch (random() % 3) {
+			switch (random() % 4) {
+				case 3: {
+					// There and back: the list must come out in its canonical form again.
+					int dx = coordinate(random) - kGrid / 2, dy = coordinate(random) - kGrid / 2;
+					region.OffsetBy(dx, dy);
+					region.OffsetBy(-dx, -dy);
+					break;
+				}
 				case 0:
 					region.Include(r);
 					grid.Apply(r, true);
@@ -77,6 +123,7 @@ TEST(RegionTest, RandomOperationsMatchPixelModel)
 				}
 			}
 			ExpectMatches(region, grid);
+			ExpectCanonical(region, grid);
 		}
 	}
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 
@@ -242,8 +243,15 @@ TEST_F(X11DisplayTest, PresentsWhileTheServerReadsTheImageAndAcrossASizeReachItE
 	// Shown and sent: the window's pixels are held once, in its image.
 	EXPECT_EQ(x11->OwnCopyForTesting(fWindow), 0u);
 	BRect all(0, 0, 199, 99);
-	// Back to back, so that most land while the last send is still being read.
+	// Back to back, so that most land while the last send is still being read. The
+	// background turns each time, so that every present changes the whole window: damage that
+	// large is read from the shared memory.
 	for (int i = 0; i < 40; i++) {
+		uint32 background = i % 2 == 0 ? 0xff405060u : 0xff102030u;
+		for (size_t p = 0; p < fPixels.size(); p++) {
+			if (fPixels[p] == 0xff405060u || fPixels[p] == 0xff102030u)
+				fPixels[p] = background;
+		}
 		fPixels[size_t(i % 10) * 10 * 200 + size_t(i) * 5] = 0xff000000u | uint32(i + 1);
 		fDisplay->Present(fWindow, Buffer(), &all, 1);
 	}
@@ -266,6 +274,46 @@ TEST_F(X11DisplayTest, PresentsWhileTheServerReadsTheImageAndAcrossASizeReachItE
 	PresentAll();
 	EXPECT_EQ(fDisplay->Traffic().pixelBytes, before.pixelBytes);
 	EXPECT_EQ(x11->OwnCopyForTesting(fWindow), 0u);
+}
+
+// Another client grabs the server, so that nothing we send is read until it lets go: a
+// present then meets the image still in the server's hands exactly when the last send went
+// through the shared memory.
+TEST_F(X11DisplayTest, SmallDamageTravelsInTheRequestAndLeavesTheImageFree)
+{
+	OpenWindow();
+	auto* x11 = static_cast<X11Display*>(fDisplay.get());
+	BRect all(0, 0, 199, 99);
+	auto presentAndAwaitSend = [&](uint32 colour, int columns) {
+		uint64 sent = fDisplay->Traffic().pixelBytes;
+		for (int y = 0; y < 100; y++)
+			std::fill_n(&fPixels[size_t(y) * 200], columns, colour);
+		fDisplay->Present(fWindow, Buffer(), &all, 1);
+		auto deadline = std::chrono::steady_clock::now() + 5s;
+		while (fDisplay->Traffic().pixelBytes == sent && std::chrono::steady_clock::now() < deadline)
+			std::this_thread::sleep_for(1ms);
+		return fDisplay->Traffic().pixelBytes - sent;
+	};
+	struct Case {
+		int columns;       // changed from the left edge, whole height
+		bool keepsCopy;    // the next present finds the image busy
+	};
+	// 10 columns are 4,000 bytes; 200 are the whole window, 80,000.
+	for (Case c : {Case{10, false}, Case{200, true}}) {
+		XGrabServer(fClient.get());
+		XSync(fClient.get(), False);
+		EXPECT_EQ(presentAndAwaitSend(0xff00ff00u, c.columns), uint64(c.columns) * 100 * 4);
+		fPixels[size_t(50) * 200 + 150] = 0xff0000ffu;
+		fDisplay->Present(fWindow, Buffer(), &all, 1);
+		EXPECT_EQ(x11->OwnCopyForTesting(fWindow) > 0, c.keepsCopy) << c.columns << " columns";
+		XUngrabServer(fClient.get());
+		XSync(fClient.get(), False);
+		fDisplay->Sync();
+		EXPECT_EQ(PixelOnServer(c.columns - 1, 99), 0x00ff00u) << c.columns << " columns";
+		EXPECT_EQ(PixelOnServer(150, 50), 0x0000ffu) << c.columns << " columns";
+		fPixels.assign(fPixels.size(), 0xff102030u);
+		PresentAll();
+	}
 }
 
 TEST_F(X11DisplayTest, ExposesAreServedFromTheImageMemory)
