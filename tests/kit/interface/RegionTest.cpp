@@ -128,6 +128,23 @@ TEST(RegionTest, RandomOperationsMatchPixelModel)
 	}
 }
 
+// A rectangle inside one already held changes nothing; one that reaches a pixel past any
+// edge grows the region by that row or column.
+TEST(RegionTest, IncludingARectangleAtTheEdgesOfOneHeld)
+{
+	const clipping_rect held{4, 4, 9, 9};
+	for (clipping_rect added : {held, clipping_rect{5, 5, 8, 8}, clipping_rect{3, 4, 9, 9},
+			 clipping_rect{4, 3, 9, 9}, clipping_rect{4, 4, 10, 9}, clipping_rect{4, 4, 9, 10}}) {
+		BRegion region(held);
+		Grid grid;
+		grid.Apply(held, true);
+		region.Include(added);
+		grid.Apply(added, true);
+		ExpectMatches(region, grid);
+		ExpectCanonical(region, grid);
+	}
+}
+
 TEST(RegionTest, CanonicalFormMakesEqualSetsEqual)
 {
 	BRegion a, b;
