@@ -443,10 +443,20 @@ void BWindow::HostPulseNeeded()
 
 void BWindow::Pulse()
 {
-	kit::ViewPrivate::ForEach(*fTopView, [](BView& view) {
-		if ((view.Flags() & B_PULSE_NEEDED) != 0 && !view.IsHidden())
+	bool wanted = false;
+	kit::ViewPrivate::ForEach(*fTopView, [&wanted](BView& view) {
+		if ((view.Flags() & B_PULSE_NEEDED) == 0)
+			return;
+		wanted = true;
+		if (!view.IsHidden())
 			view.Pulse();
 	});
+	// The views that pulsed are gone (a tab view put their page away): the window stops
+	// waking for nothing until one is attached again (HostPulseNeeded).
+	if (!wanted) {
+		fPulseWanted = false;
+		Sources().SetTimerPeriod(fPulseTimer, 0);
+	}
 }
 
 namespace kit {

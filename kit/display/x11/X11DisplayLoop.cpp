@@ -116,6 +116,12 @@ void X11Display::Loop()
 
 void X11Display::RunCommands()
 {
+	{
+		// Most passes (a present, an event) have none, and a deque allocates when made.
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fCommands.empty())
+			return;
+	}
 	std::deque<Command> commands;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
@@ -159,8 +165,9 @@ void X11Display::WaitForActivity()
 	while (poll(fds, count, timeout) < 0 && errno == EINTR) {
 	}
 	if (fds[0].revents & POLLIN) {
+		// A pipe read returns all it holds up to the size asked: a short one emptied it.
 		WakeReason reasons[64];
-		while (read(fWakeRead.Get(), reasons, sizeof(reasons)) > 0) {
+		while (read(fWakeRead.Get(), reasons, sizeof(reasons)) == ssize_t(sizeof(reasons))) {
 		}
 	}
 	// A hang-up on the X socket shows as a read error in the next XPending, which calls the

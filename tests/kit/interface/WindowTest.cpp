@@ -1,8 +1,11 @@
 // BWindow on the headless display: the frame's inclusive edges, mouse messages (where,
 // buttons, clicks), transit codes, keys and shortcuts, user resizes within the size limits,
 // pulse, closing, minimizing, archiving, and the application's window list.
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -284,6 +287,30 @@ TEST_F(WindowTest, PulseReachesViewsThatNeedIt)
 	Show(window);
 	EXPECT_TRUE(WaitUntil([&] { return ticking->pulses.load() >= 3; }));
 	EXPECT_EQ(quiet->pulses.load(), 0);
+
+	// With the only pulsing view taken away the window's thread sleeps; attached again, it
+	// pulses again.
+	auto wakeups = [&] {
+		std::ifstream status("/proc/self/task/" + std::to_string(window->Thread()) + "/status");
+		for (std::string line; std::getline(status, line);) {
+			if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+				return std::stol(line.substr(line.find(':') + 1));
+		}
+		return -1L;
+	};
+	ASSERT_TRUE(window->Lock());
+	ticking->RemoveSelf();
+	window->Unlock();
+	std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	long before = wakeups();
+	ASSERT_GE(before, 0);
+	std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	EXPECT_LE(wakeups() - before, 3) << "woken at the pulse rate of 10 ms for no view";
+	int32 pulses = ticking->pulses.load();
+	ASSERT_TRUE(window->Lock());
+	window->AddChild(ticking);
+	window->Unlock();
+	EXPECT_TRUE(WaitUntil([&] { return ticking->pulses.load() >= pulses + 3; }));
 }
 
 class ClosingWindow : public BWindow {
