@@ -37,6 +37,34 @@ uint32 Mix(uint32 under, rgb_color over, uint32 coverage)
 		| (mix((under >> 8) & 0xff, over.green) << 8) | mix(under & 0xff, over.blue);
 }
 
+// The 256 pixels a glyph edge can take between one low and one high colour: copying text
+// blends each covered pixel from the low colour, so a look-up serves instead of the mix. Each
+// thread keeps the tables of the last few colour pairs (a window's charts use a handful).
+struct MixTable {
+	uint32 low = 0;
+	rgb_color high{};
+	bool valid = false;
+	uint32 pixels[256];
+};
+
+const uint32* MixTableOf(uint32 low, rgb_color high)
+{
+	thread_local MixTable tables[4];
+	thread_local size_t next = 0;
+	for (const MixTable& table : tables) {
+		if (table.valid && table.low == low && table.high == high)
+			return table.pixels;
+	}
+	MixTable& table = tables[next];
+	next = (next + 1) % std::size(tables);
+	table.low = low;
+	table.high = high;
+	table.valid = true;
+	for (uint32 c = 0; c < 256; c++)
+		table.pixels[c] = Mix(low, high, c);
+	return table.pixels;
+}
+
 constexpr size_t kKeptRuns = 32;
 // Longer strings take the cut path below, whose mask never outgrows the buffer.
 constexpr int64 kMaxRunCells = 32 * 1024;
@@ -173,6 +201,7 @@ void Painter::BlendCoverage(const uint8* mask, int32 maskWidth, int64 maskLeft, 
 	bool mono = (font.Flags() & B_DISABLE_ANTIALIASING) != 0;
 	uint32 high = PixelOf(fHigh);
 	uint32 low = PixelOf(fLow);
+	const uint32* copied = !mono && fMode == B_OP_COPY ? MixTableOf(low, fHigh) : nullptr;
 	ForEachClipRect(box, [&](clipping_rect r) {
 		for (int32 y = r.top; y <= r.bottom; y++) {
 			uint32* row = PixelAt(0, y);
@@ -183,8 +212,8 @@ void Painter::BlendCoverage(const uint8* mask, int32 maskWidth, int64 maskLeft, 
 					continue;
 				if (mono || c == 255)
 					row[x] = high;
-				else if (fMode == B_OP_COPY)
-					row[x] = Mix(low, fHigh, c);
+				else if (copied != nullptr)
+					row[x] = copied[c];
 				else
 					row[x] = Mix(row[x], fHigh, c);
 			}

@@ -260,6 +260,45 @@ TEST(FontTest, CopyModeBlendsFromHighToLow)
 		}
 }
 
+// The coverage of each pixel, read from white drawn over black, fixes what a copy in two
+// other colours must give: each channel (low * (255 - c) + high * c + 127) / 255.
+TEST(FontTest, CopyModeMixesEachChannelByCoverage)
+{
+	BFont font;
+	font.SetSize(15);
+	Canvas coverage(80, 24, 0xff000000);
+	{
+		kit::Painter painter(coverage.Buffer());
+		painter.SetHighColor(rgb_color{255, 255, 255, 255});
+		painter.SetDrawingMode(B_OP_OVER);
+		painter.DrawString("Kez 42%", 7, BPoint(2, 16), font);
+	}
+	const rgb_color high{200, 100, 50, 255}, low{10, 20, 230, 255};
+	for (int round = 0; round < 2; round++) {   // the second draw is the string kept
+		Canvas copied(80, 24, kGreenWord);
+		kit::Painter painter(copied.Buffer());
+		painter.SetHighColor(high);
+		painter.SetLowColor(low);
+		painter.SetDrawingMode(B_OP_COPY);
+		painter.DrawString("Kez 42%", 7, BPoint(2, 16), font);
+		int32 partial = 0;
+		for (int32 y = 0; y < 24; y++)
+			for (int32 x = 0; x < 80; x++) {
+				uint32 c = Channel(coverage.At(x, y), 0);
+				if (c == 0) {
+					ASSERT_EQ(copied.At(x, y), kGreenWord) << x << "," << y;
+					continue;
+				}
+				partial += c < 255 ? 1 : 0;
+				auto mix = [c](uint32 from, uint32 to) { return (from * (255 - c) + to * c + 127) / 255; };
+				uint32 expected = mix(low.red, high.red) << 16 | mix(low.green, high.green) << 8
+					| mix(low.blue, high.blue);
+				ASSERT_EQ(copied.At(x, y) & 0xffffff, expected) << x << "," << y << " coverage " << c;
+			}
+		EXPECT_GT(partial, 10);
+	}
+}
+
 TEST(FontTest, OverModeBlendsOntoTheDestination)
 {
 	BFont font;
