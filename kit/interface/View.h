@@ -237,6 +237,9 @@ private:
 	BRegion DrawingRegion() const;      // where drawing lands, host pixels
 	bool CanDraw() const;
 	void Damage(BRect viewRect);
+	// The height of fFont, kept while the font stays the same: text is drawn at every
+	// refresh, and asking the font engine takes its lock.
+	const font_height& FontHeight() const;
 
 	BRect fFrame;
 	uint32 fResizingMode = B_FOLLOW_NONE;
@@ -254,6 +257,9 @@ private:
 	float fPenSize = 1;
 	BPoint fPenLocation;
 	BFont fFont;
+	mutable BFont fHeightFont;            // the font fHeight was measured for
+	mutable font_height fHeight{};
+	mutable bool fHeightKnown = false;
 	bool fHasUserClip = false;
 	BRegion fUserClip;                    // view coordinates
 	BRegion fUpdateClip;                  // host pixels, set while Draw runs

@@ -82,7 +82,17 @@ float BView::StringWidth(const char* string, int32 length) const
 void BView::GetFontHeight(font_height* height) const
 {
 	if (height != nullptr)
-		fFont.GetHeight(height);
+		*height = FontHeight();
+}
+
+const font_height& BView::FontHeight() const
+{
+	if (!fHeightKnown || !(fHeightFont == fFont)) {
+		fFont.GetHeight(&fHeight);
+		fHeightFont = fFont;
+		fHeightKnown = true;
+	}
+	return fHeight;
 }
 
 void BView::ConstrainClippingRegion(BRegion* region)
@@ -232,8 +242,7 @@ void BView::DrawString(const char* string, int32 length, BPoint where, escapemen
 	KIT_VIEW_PAINTER(painter);
 	float advance = painter.DrawString(string, length, where, fFont, delta);
 	fPenLocation.x += advance;
-	font_height height;
-	fFont.GetHeight(&height);
+	const font_height& height = FontHeight();
 	// Glyphs may overhang their advance (italics, bearings): a font size of slack each way.
 	float slack = std::ceil(fFont.Size()) + 1;
 	Damage(BRect(where.x - slack, where.y - height.ascent - 2, where.x + advance + slack,
