@@ -1,6 +1,7 @@
 // Renderer costs that bound a chart's refresh: filling a chart-sized rectangle, drawing one line
-// of text (glyphs cached after the first call), scrolling a strip chart by one column with
-// CopyBits, and repainting a chart from its bitmap.
+// of text (glyphs cached after the first call; the same text again, or a new one each time),
+// scrolling a strip chart by one column with CopyBits, and repainting a chart from its bitmap.
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,27 @@ void DrawString30(benchmark::State& state)
 		benchmark::DoNotOptimize(painter.DrawString(text, 30, BPoint(2, 28), font));
 }
 BENCHMARK(DrawString30)->Arg(0)->Arg(1)->ArgName("over");
+
+// A value that changes at every refresh: forty texts in turn, more than a thread keeps, so
+// every draw lays its string out and merges its glyphs.
+void DrawString30Changing(benchmark::State& state)
+{
+	Surface surface(400, 40);
+	kit::Painter painter(surface.buffer);
+	painter.SetHighColor(rgb_color{216, 216, 216, 255});
+	painter.SetLowColor(rgb_color{91, 91, 136, 255});
+	BFont font;
+	font.SetSize(15);
+	std::vector<std::string> texts;
+	for (int i = 0; i < 40; i++)
+		texts.push_back("CPU " + std::to_string(10 + i) + ".5% Memory 1.5 GB of 8 ");
+	size_t next = 0;
+	for (auto _ : state) {
+		const std::string& text = texts[next++ % texts.size()];
+		benchmark::DoNotOptimize(painter.DrawString(text.c_str(), 30, BPoint(2, 28), font));
+	}
+}
+BENCHMARK(DrawString30Changing);
 
 void StringWidth30(benchmark::State& state)
 {

@@ -433,10 +433,12 @@ TEST(FontTest, TextIsTheLargestGlyphCoverageBlended)
 				SCOPED_TRACE(testing::Message() << (c.text ? c.text : "(null)") << " size "
 					<< c.size << " at " << c.at.x << "," << c.at.y << " delta "
 					<< (c.delta != nullptr) << " mode " << int(mode) << " round " << round);
-				if (c.delta == nullptr)
+				if (c.delta == nullptr) {
 					EXPECT_EQ(advance, c.text ? font.StringWidth(c.text, c.length) : 0);
-				if (c.text != nullptr && c.length > 0)
+				}
+				if (c.text != nullptr && c.length > 0) {
 					EXPECT_NE(canvas.Pixels(), background.Pixels());
+				}
 				EXPECT_EQ(canvas.Pixels(), ExpectedText(background, font, c.text, c.length,
 					c.at, c.delta, &clip, mode, kTextGrey, kShadow));
 			}
