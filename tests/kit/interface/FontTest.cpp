@@ -42,56 +42,74 @@ float DrawSample(Canvas* canvas, const BFont& font, drawing_mode mode)
 	return painter.DrawString("Kez 42%", 7, BPoint(2, 16), font);
 }
 
-// The pixels a string must leave on `canvas`, worked out here pixel by pixel from the glyphs
-// the engine places: each pixel takes the largest coverage of the glyphs over it (inside the
-// canvas and the clip), then low + (high - low) * c / 255 in copy mode, the destination instead
-// of low in the others, rounded to the nearest; the high colour alone without antialiasing.
-std::vector<uint32> ExpectedText(const Canvas& canvas, const BFont& font, const char* text,
-	int32 length, BPoint at, const escapement_delta* delta, const BRegion* clip,
-	drawing_mode mode, rgb_color high, rgb_color low)
-{
-	std::vector<uint32> pixels = canvas.Pixels();
-	if (!std::isfinite(at.x) || !std::isfinite(at.y))
-		return pixels;
-	std::vector<kit::PlacedGlyph> glyphs;
-	kit::FontEngine::Default().Layout(font, text, length, delta, &glyphs);
-	const int32 width = canvas.Width(), height = canvas.Height();
-	const int32 penX = int32(std::floor(at.x + 0.5f)), penY = int32(std::floor(at.y + 0.5f));
-	std::vector<uint8> coverage(pixels.size(), 0);
-	for (const kit::PlacedGlyph& g : glyphs) {
-		for (int32 row = 0; row < g.image->height; row++) {
-			for (int32 column = 0; column < g.image->width; column++) {
-				int32 x = penX + g.penX + g.image->left + column;
-				int32 y = penY - g.image->top + row;
-				if (x < 0 || y < 0 || x >= width || y >= height
-					|| (clip != nullptr && !clip->Contains(x, y)))
-					continue;
-				uint8& c = coverage[size_t(y) * size_t(width) + size_t(x)];
-				c = std::max(c, g.image->coverage[size_t(row) * size_t(g.image->width)
-					+ size_t(column)]);
+// One string drawn in the chart's text colours, and the pixels it must leave, worked out here
+// pixel by pixel from the glyphs the engine places: each pixel takes the largest coverage of
+// the glyphs over it (inside the canvas and the clip), then low + (high - low) * c / 255 in
+// copy mode, the destination instead of low in the others, rounded to the nearest; the high
+// colour alone without antialiasing.
+struct TextDraw {
+	BFont font;
+	const char* text;
+	int32 length;
+	BPoint at;
+	const escapement_delta* delta = nullptr;
+	const BRegion* clip = nullptr;
+	drawing_mode mode = B_OP_COPY;
+
+	float On(Canvas* canvas) const
+	{
+		kit::Painter painter(canvas->Buffer(), B_ORIGIN, clip);
+		painter.SetHighColor(kTextGrey);
+		painter.SetLowColor(kShadow);
+		painter.SetDrawingMode(mode);
+		return painter.DrawString(text, length, at, font, delta);
+	}
+
+	std::vector<uint32> Expected(const Canvas& before) const
+	{
+		std::vector<uint32> pixels = before.Pixels();
+		if (!std::isfinite(at.x) || !std::isfinite(at.y))
+			return pixels;
+		std::vector<kit::PlacedGlyph> glyphs;
+		kit::FontEngine::Default().Layout(font, text, length, delta, &glyphs);
+		const int32 width = before.Width(), height = before.Height();
+		const int32 penX = int32(std::floor(at.x + 0.5f)), penY = int32(std::floor(at.y + 0.5f));
+		std::vector<uint8> coverage(pixels.size(), 0);
+		for (const kit::PlacedGlyph& g : glyphs) {
+			for (int32 row = 0; row < g.image->height; row++) {
+				for (int32 column = 0; column < g.image->width; column++) {
+					int32 x = penX + g.penX + g.image->left + column;
+					int32 y = penY - g.image->top + row;
+					if (x < 0 || y < 0 || x >= width || y >= height
+						|| (clip != nullptr && !clip->Contains(x, y)))
+						continue;
+					uint8& c = coverage[size_t(y) * size_t(width) + size_t(x)];
+					c = std::max(c, g.image->coverage[size_t(row) * size_t(g.image->width)
+						+ size_t(column)]);
+				}
 			}
 		}
-	}
-	const bool aliased = (font.Flags() & B_DISABLE_ANTIALIASING) != 0;
-	const uint32 highWord = kit::PixelOf(high);
-	for (size_t i = 0; i < pixels.size(); i++) {
-		const double c = coverage[i];
-		if (c == 0)
-			continue;
-		if (aliased || c == 255) {
-			pixels[i] = highWord;
-			continue;
+		const bool aliased = (font.Flags() & B_DISABLE_ANTIALIASING) != 0;
+		const uint32 high = kit::PixelOf(kTextGrey);
+		for (size_t i = 0; i < pixels.size(); i++) {
+			const double c = coverage[i];
+			if (c == 0)
+				continue;
+			if (aliased || c == 255) {
+				pixels[i] = high;
+				continue;
+			}
+			const uint32 from = mode == B_OP_COPY ? kit::PixelOf(kShadow) : pixels[i];
+			uint32 mixed = 0;
+			for (int shift : {0, 8, 16, 24}) {
+				double under = Channel(from, shift), over = Channel(high, shift);
+				mixed |= uint32(std::lround(under + (over - under) * c / 255)) << shift;
+			}
+			pixels[i] = mixed;
 		}
-		const uint32 from = mode == B_OP_COPY ? kit::PixelOf(low) : pixels[i];
-		uint32 mixed = 0;
-		for (int shift : {0, 8, 16, 24}) {
-			double under = Channel(from, shift), over = Channel(highWord, shift);
-			mixed |= uint32(std::lround(under + (over - under) * c / 255)) << shift;
-		}
-		pixels[i] = mixed;
+		return pixels;
 	}
-	return pixels;
-}
+};
 
 }  // namespace
 
@@ -421,26 +439,21 @@ TEST(FontTest, TextIsTheLargestGlyphCoverageBlended)
 	for (drawing_mode mode : {B_OP_COPY, B_OP_OVER}) {
 		for (int round = 0; round < 2; round++) {
 			for (const Case& c : cases) {
-				BFont font(c.face);
-				font.SetSize(c.size);
-				font.SetFlags(c.flags);
+				TextDraw draw{BFont(c.face), c.text, c.length, c.at, c.delta, &clip, mode};
+				draw.font.SetSize(c.size);
+				draw.font.SetFlags(c.flags);
 				Canvas canvas = background;
-				kit::Painter painter(canvas.Buffer(), B_ORIGIN, &clip);
-				painter.SetHighColor(kTextGrey);
-				painter.SetLowColor(kShadow);
-				painter.SetDrawingMode(mode);
-				float advance = painter.DrawString(c.text, c.length, c.at, font, c.delta);
+				float advance = draw.On(&canvas);
 				SCOPED_TRACE(testing::Message() << (c.text ? c.text : "(null)") << " size "
 					<< c.size << " at " << c.at.x << "," << c.at.y << " delta "
 					<< (c.delta != nullptr) << " mode " << int(mode) << " round " << round);
 				if (c.delta == nullptr) {
-					EXPECT_EQ(advance, c.text ? font.StringWidth(c.text, c.length) : 0);
+					EXPECT_EQ(advance, c.text ? draw.font.StringWidth(c.text, c.length) : 0);
 				}
 				if (c.text != nullptr && c.length > 0) {
 					EXPECT_NE(canvas.Pixels(), background.Pixels());
 				}
-				EXPECT_EQ(canvas.Pixels(), ExpectedText(background, font, c.text, c.length,
-					c.at, c.delta, &clip, mode, kTextGrey, kShadow));
+				EXPECT_EQ(canvas.Pixels(), draw.Expected(background));
 			}
 		}
 	}
@@ -454,15 +467,10 @@ TEST(FontTest, MoreStringsThanTheThreadKeepsStillDrawRight)
 	font.SetSize(15);
 	auto drawValue = [&font](int value) {
 		std::string text = std::to_string(value) + " %";
+		TextDraw draw{font, text.c_str(), int32(text.size()), BPoint(1.0f + float(value % 3), 15)};
 		Canvas canvas(60, 20, kGreenWord);
-		kit::Painter painter(canvas.Buffer());
-		painter.SetHighColor(kTextGrey);
-		painter.SetLowColor(kShadow);
-		painter.DrawString(text.c_str(), int32(text.size()), BPoint(1.0f + float(value % 3), 15),
-			font);
-		EXPECT_EQ(canvas.Pixels(), ExpectedText(Canvas(60, 20, kGreenWord), font, text.c_str(),
-			int32(text.size()), BPoint(1.0f + float(value % 3), 15), nullptr, nullptr, B_OP_COPY,
-			kTextGrey, kShadow)) << text;
+		draw.On(&canvas);
+		EXPECT_EQ(canvas.Pixels(), draw.Expected(Canvas(60, 20, kGreenWord))) << text;
 	};
 	for (int pass = 0; pass < 2; pass++)
 		for (int value = 0; value < 40; value++)
@@ -504,23 +512,19 @@ TEST(FontTest, ManyThreadsMeasureAndDraw)
 	std::vector<float> widths(4);
 	for (int t = 0; t < 4; t++) {
 		threads.emplace_back([t, &widths] {
-			BFont font;
+			TextDraw draw{BFont(), "CPU 100% Memory", 15, BPoint(1, 30)};
 			for (int i = 0; i < 60; i++) {
-				font.SetSize(float(8 + (i + t) % 20));
-				font.SetFlags(i % 2 ? uint32(B_DISABLE_ANTIALIASING) : 0u);
+				draw.font.SetSize(float(8 + (i + t) % 20));
+				draw.font.SetFlags(i % 2 ? uint32(B_DISABLE_ANTIALIASING) : 0u);
 				Canvas canvas(120, 40, kGreenWord);
-				kit::Painter painter(canvas.Buffer());
-				painter.SetHighColor(kRed);
-				painter.SetLowColor(kBlue);
-				painter.DrawString("CPU 100% Memory", 15, BPoint(1, 30), font);
+				draw.On(&canvas);
 				// Each thread keeps strings of its own: none may draw another's.
-				ASSERT_EQ(canvas.Pixels(), ExpectedText(Canvas(120, 40, kGreenWord), font,
-					"CPU 100% Memory", 15, BPoint(1, 30), nullptr, nullptr, B_OP_COPY, kRed,
-					kBlue)) << "thread " << t << " draw " << i;
+				ASSERT_EQ(canvas.Pixels(), draw.Expected(Canvas(120, 40, kGreenWord)))
+					<< "thread " << t << " draw " << i;
 			}
-			font.SetSize(15);
-			font.SetFlags(0);
-			widths[size_t(t)] = font.StringWidth("CPU 100% Memory");
+			draw.font.SetSize(15);
+			draw.font.SetFlags(0);
+			widths[size_t(t)] = draw.font.StringWidth("CPU 100% Memory");
 		});
 	}
 	for (std::thread& thread : threads)
