@@ -1,6 +1,7 @@
 // Renderer costs that bound a chart's refresh: filling a chart-sized rectangle, drawing one line
-// of text (glyphs cached after the first call), scrolling a strip chart by one column with
-// CopyBits, and repainting a chart from its bitmap.
+// of text (glyphs cached after the first call; the same text again, or a new one each time),
+// scrolling a strip chart by one column with CopyBits, and repainting a chart from its bitmap.
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,9 @@ void FillRect400x200(benchmark::State& state)
 }
 BENCHMARK(FillRect400x200);
 
+// Arguments: the drawing mode, and whether the text changes at every draw: forty texts in
+// turn, more than a thread keeps, so every draw lays its string out and merges its glyphs
+// (a value that changed) rather than blending what was kept (a title drawn again).
 void DrawString30(benchmark::State& state)
 {
 	Surface surface(400, 40);
@@ -40,11 +44,17 @@ void DrawString30(benchmark::State& state)
 	painter.SetDrawingMode(state.range(0) == 0 ? B_OP_COPY : B_OP_OVER);
 	BFont font;
 	font.SetSize(15);
-	const char* text = "CPU 42.5% Memory 1.5 GB of 8 ";   // 30 characters
-	for (auto _ : state)
-		benchmark::DoNotOptimize(painter.DrawString(text, 30, BPoint(2, 28), font));
+	std::vector<std::string> texts{"CPU 42.5% Memory 1.5 GB of 8 "};   // 30 characters
+	for (int i = 0; state.range(1) != 0 && i < 40; i++)
+		texts.push_back("CPU " + std::to_string(10 + i) + ".5% Memory 1.5 GB of 8 ");
+	size_t next = 0;
+	for (auto _ : state) {
+		const std::string& text = texts[next++ % texts.size()];
+		benchmark::DoNotOptimize(painter.DrawString(text.c_str(), 30, BPoint(2, 28), font));
+	}
 }
-BENCHMARK(DrawString30)->Arg(0)->Arg(1)->ArgName("over");
+BENCHMARK(DrawString30)->Args({0, 0})->Args({1, 0})->Args({0, 1})
+	->ArgNames({"over", "changing"});
 
 void StringWidth30(benchmark::State& state)
 {

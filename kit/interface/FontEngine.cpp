@@ -500,13 +500,16 @@ std::string FontEngine::StyleForFace(const char* family, uint16 face)
 	return best;
 }
 
-std::vector<std::string> FontEngine::Families()
+namespace {
+
+// The names `object` holds in the set's fonts, sorted, without duplicates; names that would
+// not fit a font_family or font_style are left out rather than cut.
+std::vector<std::string> NamesOf(const FcFontSet* set, const char* object)
 {
-	std::lock_guard<std::mutex> lock(fState->mutex);
+	static_assert(sizeof(font_family) == sizeof(font_style));
 	std::vector<std::string> names;
-	FcFontSetPtr set = fState->List(nullptr, nullptr);
-	for (int i = 0; set && i < set->nfont; i++) {
-		std::string name = GetString(set->fonts[i], FC_FAMILY);
+	for (int i = 0; set != nullptr && i < set->nfont; i++) {
+		std::string name = GetString(set->fonts[i], object);
 		if (!name.empty() && name.size() < sizeof(font_family))
 			names.push_back(name);
 	}
@@ -515,19 +518,18 @@ std::vector<std::string> FontEngine::Families()
 	return names;
 }
 
+}  // namespace
+
+std::vector<std::string> FontEngine::Families()
+{
+	std::lock_guard<std::mutex> lock(fState->mutex);
+	return NamesOf(fState->List(nullptr, nullptr).get(), FC_FAMILY);
+}
+
 std::vector<std::string> FontEngine::Styles(const char* family)
 {
 	std::lock_guard<std::mutex> lock(fState->mutex);
-	std::vector<std::string> names;
-	FcFontSetPtr set = fState->FamilyList(family);
-	for (int i = 0; set && i < set->nfont; i++) {
-		std::string name = GetString(set->fonts[i], FC_STYLE);
-		if (!name.empty() && name.size() < sizeof(font_style))
-			names.push_back(name);
-	}
-	std::sort(names.begin(), names.end());
-	names.erase(std::unique(names.begin(), names.end()), names.end());
-	return names;
+	return NamesOf(fState->FamilyList(family).get(), FC_STYLE);
 }
 
 bool FontEngine::FamilyIsFixed(const char* family)

@@ -40,7 +40,7 @@ constexpr rgb_color ColorOf(uint32 pixel)
 	return rgb_color{uint8(pixel >> 16), uint8(pixel >> 8), uint8(pixel), uint8(pixel >> 24)};
 }
 
-struct GlyphRun;
+struct CoverageMask;
 
 class Painter {
 public:
@@ -106,11 +106,9 @@ private:
 	bool ToPixels(BRect rect, clipping_rect* out) const;
 	uint32* PixelAt(int32 x, int32 y) const;
 	void FillClipped(clipping_rect rect, const pattern& p);
-	// PainterText.cpp: a kept string, and the blend of a coverage mask whose first cell is at
-	// maskLeft, maskTop over `box` (inside the buffer).
-	void DrawRun(const GlyphRun& run, BPoint baseline, const BFont& font);
-	void BlendCoverage(const uint8* mask, int32 maskWidth, int64 maskLeft, int64 maskTop,
-		clipping_rect box, const BFont& font);
+	// PainterText.cpp: blends a string's merged coverage with its pen at buffer pixel
+	// penX, penY.
+	void BlendMask(const CoverageMask& mask, int32 penX, int32 penY, const BFont& font);
 	void WritePixel(uint32* pixel, int32 x, int32 y, const pattern& p) const;
 	// Calls visit(rect) for each part of `area` inside the buffer and the clipping region.
 	template <typename Visit> void ForEachClipRect(clipping_rect area, Visit visit) const;

@@ -1,9 +1,11 @@
-// Painter::DrawString: glyph coverage is first merged into one mask for the whole string
-// (taking the maximum where glyphs overlap), then blended once, so a glyph never repaints a
-// neighbour's pixels with its own faint edge.
+// Painter::DrawString: glyph coverage is first merged into one mask for the string (taking the
+// maximum where glyphs overlap), then blended once, so a glyph never repaints a neighbour's
+// pixels with its own faint edge. MergeCoverage is the one place masks are made; the strings
+// this thread drew last keep theirs, so drawing one again is only the blend.
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/interface/Font.h"
@@ -12,18 +14,14 @@
 
 namespace kit {
 
-// A string's merged coverage, laid out once: windows draw the same titles and values at
-// every refresh, and the layout (the engine's lock, a glyph lookup a character) and the merge
-// cost more than the blend. The box is relative to the pen, uncut.
-struct GlyphRun {
-	BFont font;
-	std::string text;
-	float advance = 0;
-	int32 left = 0;
-	int32 top = 0;
+// Merged coverage whose first cell lies `left` columns right of the pen and `top` rows below
+// the baseline.
+struct CoverageMask {
+	int64 left = 0;
+	int64 top = 0;
 	int32 width = 0;    // 0: nothing to draw
 	int32 height = 0;
-	std::vector<uint8> coverage;
+	std::vector<uint8> cells;
 };
 
 namespace {
@@ -65,139 +63,166 @@ const uint32* MixTableOf(uint32 low, rgb_color high)
 	return table.pixels;
 }
 
-constexpr size_t kKeptRuns = 32;
-// Longer strings take the cut path below, whose mask never outgrows the buffer.
-constexpr int64 kMaxRunCells = 32 * 1024;
+// Pixels relative to the pen, inclusive edges.
+struct PenBox {
+	int64 left = INT64_MAX;
+	int64 top = INT64_MAX;
+	int64 right = INT64_MIN;
+	int64 bottom = INT64_MIN;
 
-// The runs this thread drew last, the latest first.
-std::vector<GlyphRun>& KeptRuns()
+	bool IsEmpty() const { return left > right || top > bottom; }
+	int64 Cells() const { return IsEmpty() ? 0 : (right - left + 1) * (bottom - top + 1); }
+	PenBox Cut(const PenBox& other) const
+	{
+		return PenBox{std::max(left, other.left), std::max(top, other.top),
+			std::min(right, other.right), std::min(bottom, other.bottom)};
+	}
+};
+
+PenBox BoxOf(const std::vector<PlacedGlyph>& glyphs)
 {
-	thread_local std::vector<GlyphRun> runs;
-	return runs;
+	PenBox box;
+	for (const PlacedGlyph& g : glyphs) {
+		int64 x = int64(g.penX) + g.image->left, y = -int64(g.image->top);
+		box.left = std::min(box.left, x);
+		box.top = std::min(box.top, y);
+		box.right = std::max(box.right, x + g.image->width - 1);
+		box.bottom = std::max(box.bottom, y + g.image->height - 1);
+	}
+	return box;
 }
 
-// The run of `text` in `font`, laid out now unless kept; null when it is too large to keep.
-const GlyphRun* RunOf(const BFont& font, const char* text, size_t length)
+// The glyphs' coverage inside `box`, the largest where they overlap.
+CoverageMask MergeCoverage(const std::vector<PlacedGlyph>& glyphs, const PenBox& box)
 {
-	std::vector<GlyphRun>& runs = KeptRuns();
-	for (size_t i = 0; i < runs.size(); i++) {
-		if (runs[i].text.size() == length && runs[i].font == font
-			&& std::memcmp(runs[i].text.data(), text, length) == 0) {
-			std::rotate(runs.begin(), runs.begin() + long(i), runs.begin() + long(i) + 1);
-			return &runs.front();
+	CoverageMask mask;
+	if (box.IsEmpty())
+		return mask;
+	mask.left = box.left;
+	mask.top = box.top;
+	mask.width = int32(box.right - box.left + 1);
+	mask.height = int32(box.bottom - box.top + 1);
+	mask.cells.assign(size_t(mask.width) * size_t(mask.height), 0);
+	for (const PlacedGlyph& g : glyphs) {
+		const GlyphImage& image = *g.image;
+		int64 x = int64(g.penX) + image.left, y = -int64(image.top);
+		PenBox part = box.Cut(PenBox{x, y, x + image.width - 1, y + image.height - 1});
+		if (part.IsEmpty())
+			continue;
+		size_t columns = size_t(part.right - part.left + 1);
+		for (int64 row = part.top; row <= part.bottom; row++) {
+			uint8* cells = &mask.cells[size_t(row - box.top) * size_t(mask.width)
+				+ size_t(part.left - box.left)];
+			const uint8* glyphRow = &image.coverage[size_t(row - y) * size_t(image.width)
+				+ size_t(part.left - x)];
+			for (size_t column = 0; column < columns; column++)
+				cells[column] = std::max(cells[column], glyphRow[column]);
 		}
 	}
-	GlyphRun run;
-	std::vector<PlacedGlyph> glyphs;
-	run.advance = FontEngine::Default().Layout(font, text, int32(length), nullptr, &glyphs);
-	if (!glyphs.empty()) {
-		int64 left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-		for (const PlacedGlyph& g : glyphs) {
-			int64 x = int64(g.penX) + g.image->left, y = -int64(g.image->top);
-			left = std::min(left, x);
-			top = std::min(top, y);
-			right = std::max(right, x + g.image->width - 1);
-			bottom = std::max(bottom, y + g.image->height - 1);
-		}
-		if ((right - left + 1) * (bottom - top + 1) > kMaxRunCells)
-			return nullptr;
-		run.left = int32(left);
-		run.top = int32(top);
-		run.width = int32(right - left + 1);
-		run.height = int32(bottom - top + 1);
-		run.coverage.assign(size_t(run.width) * size_t(run.height), 0);
-		for (const PlacedGlyph& g : glyphs) {
-			int64 gx = int64(g.penX) + g.image->left - left, gy = -int64(g.image->top) - top;
-			for (int32 row = 0; row < g.image->height; row++) {
-				uint8* cells = &run.coverage[size_t(gy + row) * size_t(run.width) + size_t(gx)];
-				const uint8* glyphRow = &g.image->coverage[size_t(row) * g.image->width];
-				for (int32 column = 0; column < g.image->width; column++)
-					cells[column] = std::max(cells[column], glyphRow[column]);
+	return mask;
+}
+
+// A string drawn lately: its mask, uncut, so that it serves wherever the string goes next.
+struct KeptString {
+	BFont font;
+	std::string text;
+	float advance = 0;
+	CoverageMask mask;
+};
+
+constexpr size_t kKeptStrings = 32;
+// A larger string is not kept: its mask is merged anew, cut to the buffer, at every draw.
+constexpr int64 kMaxKeptCells = 32 * 1024;
+
+// The strings this thread drew last, the latest first. Windows draw the same titles and
+// values at every refresh, and the layout (the engine's lock, a glyph lookup a character) and
+// the merge cost more than the blend.
+class KeptStrings {
+public:
+	static KeptStrings& OfThisThread()
+	{
+		thread_local KeptStrings kept;
+		return kept;
+	}
+
+	// The kept string, now the latest; null if it is not kept.
+	const KeptString* Find(const BFont& font, std::string_view text)
+	{
+		for (size_t i = 0; i < fStrings.size(); i++) {
+			if (fStrings[i].text == text && fStrings[i].font == font) {
+				std::rotate(fStrings.begin(), fStrings.begin() + long(i),
+					fStrings.begin() + long(i) + 1);
+				return &fStrings.front();
 			}
 		}
+		return nullptr;
 	}
-	run.font = font;
-	run.text.assign(text, length);
-	if (runs.size() >= kKeptRuns)
-		runs.pop_back();
-	runs.insert(runs.begin(), std::move(run));
-	return &runs.front();
-}
+
+	// Keeps the string in place of the one drawn longest ago; valid until the next call.
+	const KeptString& Keep(const BFont& font, std::string_view text, float advance,
+		CoverageMask mask)
+	{
+		if (fStrings.size() >= kKeptStrings)
+			fStrings.pop_back();
+		fStrings.insert(fStrings.begin(),
+			KeptString{font, std::string(text), advance, std::move(mask)});
+		return fStrings.front();
+	}
+
+private:
+	std::vector<KeptString> fStrings;
+};
 
 }  // namespace
 
 float Painter::DrawString(const char* string, int32 length, BPoint baseline, const BFont& font,
 	const escapement_delta* delta)
 {
-	if (delta == nullptr && string != nullptr && length > 0) {
-		const char* end = static_cast<const char*>(std::memchr(string, '\0', size_t(length)));
-		size_t used = end != nullptr ? size_t(end - string) : size_t(length);
-		if (const GlyphRun* run = RunOf(font, string, used)) {
-			DrawRun(*run, baseline, font);
-			return run->advance;
+	if (string == nullptr || length <= 0)
+		return 0;
+	const char* end = static_cast<const char*>(std::memchr(string, '\0', size_t(length)));
+	std::string_view text(string, end != nullptr ? size_t(end - string) : size_t(length));
+	int32 penX = 0, penY = 0;
+	const bool drawn = fTarget.bits != nullptr && ToPixel(baseline, &penX, &penY);
+
+	// Spaced strings are not kept: the deltas are not part of the key.
+	KeptStrings& kept = KeptStrings::OfThisThread();
+	if (delta == nullptr) {
+		if (const KeptString* hit = kept.Find(font, text)) {
+			if (drawn)
+				BlendMask(hit->mask, penX, penY, font);
+			return hit->advance;
 		}
 	}
 	std::vector<PlacedGlyph> glyphs;
-	float advance = FontEngine::Default().Layout(font, string, length, delta, &glyphs);
-	int32 penX, penY;
-	if (glyphs.empty() || fTarget.bits == nullptr || !ToPixel(baseline, &penX, &penY))
+	float advance = FontEngine::Default().Layout(font, text.data(), int32(text.size()), delta,
+		&glyphs);
+	PenBox box = BoxOf(glyphs);
+	if (delta == nullptr && box.Cells() <= kMaxKeptCells) {
+		const KeptString& fresh = kept.Keep(font, text, advance, MergeCoverage(glyphs, box));
+		if (drawn)
+			BlendMask(fresh.mask, penX, penY, font);
 		return advance;
-
-	// The string's box, cut to the buffer so that the mask stays small whatever the string.
-	int64 left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
-	for (const PlacedGlyph& g : glyphs) {
-		int64 x = int64(penX) + g.penX + g.image->left, y = int64(penY) - g.image->top;
-		left = std::min(left, x);
-		top = std::min(top, y);
-		right = std::max(right, x + g.image->width - 1);
-		bottom = std::max(bottom, y + g.image->height - 1);
 	}
-	left = std::max<int64>(left, 0);
-	top = std::max<int64>(top, 0);
-	right = std::min<int64>(right, fTarget.width - 1);
-	bottom = std::min<int64>(bottom, fTarget.height - 1);
-	if (left > right || top > bottom)
-		return advance;
-	clipping_rect box{int32(left), int32(top), int32(right), int32(bottom)};
-	int32 boxWidth = box.right - box.left + 1;
-	std::vector<uint8> mask(size_t(boxWidth) * size_t(box.bottom - box.top + 1));
-	for (const PlacedGlyph& g : glyphs) {
-		int64 gx = int64(penX) + g.penX + g.image->left, gy = int64(penY) - g.image->top;
-		for (int32 row = 0; row < g.image->height; row++) {
-			int64 y = gy + row;
-			if (y < box.top || y > box.bottom)
-				continue;
-			for (int32 column = 0; column < g.image->width; column++) {
-				int64 x = gx + column;
-				if (x < box.left || x > box.right)
-					continue;
-				uint8& cell = mask[size_t(y - box.top) * boxWidth + size_t(x - box.left)];
-				cell = std::max(cell, g.image->coverage[size_t(row) * g.image->width + column]);
-			}
-		}
+	// Only the part inside the buffer is merged, so the mask stays small whatever the string.
+	if (drawn) {
+		PenBox buffer{-int64(penX), -int64(penY), int64(fTarget.width) - 1 - penX,
+			int64(fTarget.height) - 1 - penY};
+		BlendMask(MergeCoverage(glyphs, box.Cut(buffer)), penX, penY, font);
 	}
-
-	BlendCoverage(mask.data(), boxWidth, box.left, box.top, box, font);
 	return advance;
 }
 
-void Painter::DrawRun(const GlyphRun& run, BPoint baseline, const BFont& font)
+void Painter::BlendMask(const CoverageMask& mask, int32 penX, int32 penY, const BFont& font)
 {
-	int32 penX, penY;
-	if (run.width == 0 || fTarget.bits == nullptr || !ToPixel(baseline, &penX, &penY))
+	if (mask.width == 0)
 		return;
-	int64 left = int64(penX) + run.left, top = int64(penY) + run.top;
-	clipping_rect box{int32(std::max<int64>(left, 0)), int32(std::max<int64>(top, 0)),
-		int32(std::min<int64>(left + run.width - 1, fTarget.width - 1)),
-		int32(std::min<int64>(top + run.height - 1, fTarget.height - 1))};
+	int64 maskLeft = int64(penX) + mask.left, maskTop = int64(penY) + mask.top;
+	clipping_rect box{int32(std::max<int64>(maskLeft, 0)), int32(std::max<int64>(maskTop, 0)),
+		int32(std::min<int64>(maskLeft + mask.width - 1, fTarget.width - 1)),
+		int32(std::min<int64>(maskTop + mask.height - 1, fTarget.height - 1))};
 	if (box.left > box.right || box.top > box.bottom)
 		return;
-	BlendCoverage(run.coverage.data(), run.width, left, top, box, font);
-}
-
-void Painter::BlendCoverage(const uint8* mask, int32 maskWidth, int64 maskLeft, int64 maskTop,
-	clipping_rect box, const BFont& font)
-{
 	bool mono = (font.Flags() & B_DISABLE_ANTIALIASING) != 0;
 	uint32 high = PixelOf(fHigh);
 	uint32 low = PixelOf(fLow);
@@ -205,7 +230,7 @@ void Painter::BlendCoverage(const uint8* mask, int32 maskWidth, int64 maskLeft, 
 	ForEachClipRect(box, [&](clipping_rect r) {
 		for (int32 y = r.top; y <= r.bottom; y++) {
 			uint32* row = PixelAt(0, y);
-			const uint8* coverage = &mask[size_t(y - maskTop) * size_t(maskWidth)];
+			const uint8* coverage = &mask.cells[size_t(y - maskTop) * size_t(mask.width)];
 			for (int32 x = r.left; x <= r.right; x++) {
 				uint32 c = coverage[size_t(x - maskLeft)];
 				if (c == 0)

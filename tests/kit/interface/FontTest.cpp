@@ -1,11 +1,14 @@
 // BFont attributes and measuring, and text drawn by the Painter: how coverage blends in each
-// drawing mode, antialiasing off, fallback for unknown families, and drawing from many threads.
+// drawing mode, antialiasing off, fallback for unknown families, the kept strings of the last
+// draws, and drawing from many threads.
 #include "kit/interface/Font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,9 @@ namespace {
 
 constexpr rgb_color kRed{255, 0, 0, 255};
 constexpr rgb_color kBlue{0, 0, 255, 255};
+// A chart's text and antialiasing colours: channels between 0 and 255 round when they mix.
+constexpr rgb_color kTextGrey{216, 216, 216, 255};
+constexpr rgb_color kShadow{91, 91, 136, 200};
 constexpr uint32 kGreenWord = 0xff00ff00;
 
 uint32 Channel(uint32 pixel, int shift)
@@ -35,6 +41,75 @@ float DrawSample(Canvas* canvas, const BFont& font, drawing_mode mode)
 	painter.SetDrawingMode(mode);
 	return painter.DrawString("Kez 42%", 7, BPoint(2, 16), font);
 }
+
+// One string drawn in the chart's text colours, and the pixels it must leave, worked out here
+// pixel by pixel from the glyphs the engine places: each pixel takes the largest coverage of
+// the glyphs over it (inside the canvas and the clip), then low + (high - low) * c / 255 in
+// copy mode, the destination instead of low in the others, rounded to the nearest; the high
+// colour alone without antialiasing.
+struct TextDraw {
+	BFont font;
+	const char* text;
+	int32 length;
+	BPoint at;
+	const escapement_delta* delta = nullptr;
+	const BRegion* clip = nullptr;
+	drawing_mode mode = B_OP_COPY;
+
+	float On(Canvas* canvas) const
+	{
+		kit::Painter painter(canvas->Buffer(), B_ORIGIN, clip);
+		painter.SetHighColor(kTextGrey);
+		painter.SetLowColor(kShadow);
+		painter.SetDrawingMode(mode);
+		return painter.DrawString(text, length, at, font, delta);
+	}
+
+	std::vector<uint32> Expected(const Canvas& before) const
+	{
+		std::vector<uint32> pixels = before.Pixels();
+		if (!std::isfinite(at.x) || !std::isfinite(at.y))
+			return pixels;
+		std::vector<kit::PlacedGlyph> glyphs;
+		kit::FontEngine::Default().Layout(font, text, length, delta, &glyphs);
+		const int32 width = before.Width(), height = before.Height();
+		const int32 penX = int32(std::floor(at.x + 0.5f)), penY = int32(std::floor(at.y + 0.5f));
+		std::vector<uint8> coverage(pixels.size(), 0);
+		for (const kit::PlacedGlyph& g : glyphs) {
+			for (int32 row = 0; row < g.image->height; row++) {
+				for (int32 column = 0; column < g.image->width; column++) {
+					int32 x = penX + g.penX + g.image->left + column;
+					int32 y = penY - g.image->top + row;
+					if (x < 0 || y < 0 || x >= width || y >= height
+						|| (clip != nullptr && !clip->Contains(x, y)))
+						continue;
+					uint8& c = coverage[size_t(y) * size_t(width) + size_t(x)];
+					c = std::max(c, g.image->coverage[size_t(row) * size_t(g.image->width)
+						+ size_t(column)]);
+				}
+			}
+		}
+		const bool aliased = (font.Flags() & B_DISABLE_ANTIALIASING) != 0;
+		const uint32 high = kit::PixelOf(kTextGrey);
+		for (size_t i = 0; i < pixels.size(); i++) {
+			const double c = coverage[i];
+			if (c == 0)
+				continue;
+			if (aliased || c == 255) {
+				pixels[i] = high;
+				continue;
+			}
+			const uint32 from = mode == B_OP_COPY ? kit::PixelOf(kShadow) : pixels[i];
+			uint32 mixed = 0;
+			for (int shift : {0, 8, 16, 24}) {
+				double under = Channel(from, shift), over = Channel(high, shift);
+				mixed |= uint32(std::lround(under + (over - under) * c / 255)) << shift;
+			}
+			pixels[i] = mixed;
+		}
+		return pixels;
+	}
+};
 
 }  // namespace
 
@@ -347,52 +422,101 @@ TEST(FontTest, DrawingIsClippedAndSurvivesEdges)
 	EXPECT_LE(box.bottom, 9);
 }
 
-TEST(FontTest, AStringDrawnAgainGivesThePixelsOfAFreshLayout)
+TEST(FontTest, TextIsTheLargestGlyphCoverageBlended)
 {
-	// A zero delta lays the string out afresh each time; without one, the thread keeps the
-	// run and draws from it the second time. Both must give the same pixels, at every place
-	// (cut by the buffer's edges and by the clip), whatever font or text comes between.
-	const escapement_delta none{0, 0};
+	// Each case is drawn twice in each mode: without a delta, the second and later draws come
+	// from what the thread kept of the string; with one (even a zero one), it is laid out every
+	// time. Every draw must leave the pixels worked out glyph by glyph, wherever it lies (cut by
+	// the buffer's edges and by the clip), in every face, whatever font or text came before.
 	BRegion clip(BRect(0, 0, 29, 17));
 	clip.Include(BRect(40, 6, 79, 23));
+	const BFont plain, bold(be_bold_font), fixed(be_fixed_font);
+	BFont oblique, forward, backward;
+	oblique.SetFace(B_ITALIC_FACE);
+	forward.SetShear(60);
+	backward.SetShear(120);
+	const escapement_delta none{0, 0}, tight{-5, -3}, wide{2, 5};
 	struct Case {
+		const BFont* face;
 		const char* text;
 		int32 length;   // may run past a NUL, which ends the string
 		float size;
 		uint32 flags;
 		BPoint at;
+		const escapement_delta* delta;
 	};
 	const Case cases[] = {
-		{"Kez 42%", 7, 15, 0, BPoint(2, 16)}, {"Kez 42%", 7, 15, 0, BPoint(-9.5f, 20.25f)},
-		{"Kez 42%", 7, 22, 0, BPoint(30, 20)},
-		{"Kez 42%", 7, 15, B_DISABLE_ANTIALIASING, BPoint(2, 16)},
-		{"Kez 43%", 7, 15, 0, BPoint(60, 3)}, {"Kez 42%\0tail", 12, 15, 0, BPoint(45, 30)},
-		{"Kez", 3, 15, 0, BPoint(2, 16)},
+		{&plain, "Kez 42%", 7, 15, 0, BPoint(2, 16), nullptr},
+		{&plain, "Kez 42%", 7, 15, 0, BPoint(2, 16), &none},
+		{&plain, "Kez 42%", 7, 15, 0, BPoint(-9.5f, 20.25f), nullptr},
+		{&plain, "Kez 42%", 7, 15, 0, BPoint(-9.5f, 20.25f), &none},
+		{&plain, "Kez 42%", 7, 22, 0, BPoint(30, 20), nullptr},
+		{&plain, "Kez 42%", 7, 15, B_DISABLE_ANTIALIASING, BPoint(2, 16), nullptr},
+		{&plain, "Kez 42%", 7, 15, B_DISABLE_ANTIALIASING, BPoint(2, 16), &none},
+		{&plain, "Kez 43%", 7, 15, 0, BPoint(60, 9), nullptr},
+		{&plain, "Kez 42%\0tail", 12, 15, 0, BPoint(45, 30), nullptr},
+		{&plain, "Kez", 3, 15, 0, BPoint(2, 16), nullptr},
+		{&bold, "CPU 100%", 8, 15, 0, BPoint(1, 14), nullptr},
+		{&fixed, "1.5 GB", 6, 15, 0, BPoint(20, 12), nullptr},
+		{&oblique, "ff//ll", 6, 18, 0, BPoint(3, 18), nullptr},
+		{&forward, "Memory", 6, 18, 0, BPoint(3, 18), nullptr},
+		{&backward, "Memory", 6, 18, 0, BPoint(3, 18), nullptr},
+		{&forward, "Memory", 6, 18, B_DISABLE_ANTIALIASING, BPoint(3, 18), &none},
+		// Glyphs drawn over each other: the larger coverage wins, never a sum or the last.
+		{&plain, "Wolf 88", 7, 18, 0, BPoint(2, 18), &tight},
+		{&bold, "Kez 42%", 7, 15, 0, BPoint(2, 16), &wide},
+		// Far larger than any string the thread keeps.
+		{&plain, "Kez 42% Memory 1.5 GB", 21, 100, 0, BPoint(-300, 40), nullptr},
+		{&plain, "", 0, 15, 0, BPoint(2, 16), nullptr},
+		{&plain, nullptr, 3, 15, 0, BPoint(2, 16), nullptr},
 	};
+	constexpr int32 kWidth = 80, kHeight = 24;
+	Canvas background(kWidth, kHeight);
+	for (int32 y = 0; y < kHeight; y++)
+		for (int32 x = 0; x < kWidth; x++)
+			background.Set(x, y, 0xff000000 | uint32(x * 3) << 8 | uint32(y * 10));
 	for (drawing_mode mode : {B_OP_COPY, B_OP_OVER}) {
 		for (int round = 0; round < 2; round++) {
 			for (const Case& c : cases) {
-				BFont font;
-				font.SetSize(c.size);
-				font.SetFlags(c.flags);
-				Canvas fresh(80, 24, kGreenWord), kept(80, 24, kGreenWord);
-				float advances[2];
-				Canvas* canvases[2] = {&fresh, &kept};
-				for (int i = 0; i < 2; i++) {
-					kit::Painter painter(canvases[i]->Buffer(), B_ORIGIN, &clip);
-					painter.SetHighColor(kRed);
-					painter.SetLowColor(kBlue);
-					painter.SetDrawingMode(mode);
-					advances[i] = painter.DrawString(c.text, c.length, c.at, font,
-						i == 0 ? &none : nullptr);
+				TextDraw draw{BFont(c.face), c.text, c.length, c.at, c.delta, &clip, mode};
+				draw.font.SetSize(c.size);
+				draw.font.SetFlags(c.flags);
+				Canvas canvas = background;
+				float advance = draw.On(&canvas);
+				SCOPED_TRACE(testing::Message() << (c.text ? c.text : "(null)") << " size "
+					<< c.size << " at " << c.at.x << "," << c.at.y << " delta "
+					<< (c.delta != nullptr) << " mode " << int(mode) << " round " << round);
+				if (c.delta == nullptr) {
+					EXPECT_EQ(advance, c.text ? draw.font.StringWidth(c.text, c.length) : 0);
 				}
-				EXPECT_EQ(advances[0], advances[1]) << c.text << " " << c.size;
-				EXPECT_EQ(fresh.Pixels(), kept.Pixels())
-					<< c.text << " " << c.size << " at " << c.at.x << "," << c.at.y
-					<< " round " << round;
+				if (c.text != nullptr && c.length > 0) {
+					EXPECT_NE(canvas.Pixels(), background.Pixels());
+				}
+				EXPECT_EQ(canvas.Pixels(), draw.Expected(background));
 			}
 		}
 	}
+}
+
+TEST(FontTest, MoreStringsThanTheThreadKeepsStillDrawRight)
+{
+	// Forty values in turn, twice: more than a thread keeps, so each has been pushed out
+	// before it comes back. Then five again and again, which stay kept.
+	BFont font;
+	font.SetSize(15);
+	auto drawValue = [&font](int value) {
+		std::string text = std::to_string(value) + " %";
+		TextDraw draw{font, text.c_str(), int32(text.size()), BPoint(1.0f + float(value % 3), 15)};
+		Canvas canvas(60, 20, kGreenWord);
+		draw.On(&canvas);
+		EXPECT_EQ(canvas.Pixels(), draw.Expected(Canvas(60, 20, kGreenWord))) << text;
+	};
+	for (int pass = 0; pass < 2; pass++)
+		for (int value = 0; value < 40; value++)
+			drawValue(value);
+	for (int pass = 0; pass < 4; pass++)
+		for (int value = 60; value < 65; value++)
+			drawValue(value);
 }
 
 TEST(FontTest, MalformedUtf8IsReplacedNotOverrun)
@@ -427,17 +551,19 @@ TEST(FontTest, ManyThreadsMeasureAndDraw)
 	std::vector<float> widths(4);
 	for (int t = 0; t < 4; t++) {
 		threads.emplace_back([t, &widths] {
-			Canvas canvas(120, 40);
-			kit::Painter painter(canvas.Buffer());
-			BFont font;
+			TextDraw draw{BFont(), "CPU 100% Memory", 15, BPoint(1, 30)};
 			for (int i = 0; i < 60; i++) {
-				font.SetSize(float(8 + (i + t) % 20));
-				font.SetFlags(i % 2 ? uint32(B_DISABLE_ANTIALIASING) : 0u);
-				painter.DrawString("CPU 100% Memory", 15, BPoint(1, 30), font);
+				draw.font.SetSize(float(8 + (i + t) % 20));
+				draw.font.SetFlags(i % 2 ? uint32(B_DISABLE_ANTIALIASING) : 0u);
+				Canvas canvas(120, 40, kGreenWord);
+				draw.On(&canvas);
+				// Each thread keeps strings of its own: none may draw another's.
+				ASSERT_EQ(canvas.Pixels(), draw.Expected(Canvas(120, 40, kGreenWord)))
+					<< "thread " << t << " draw " << i;
 			}
-			font.SetSize(15);
-			font.SetFlags(0);
-			widths[size_t(t)] = font.StringWidth("CPU 100% Memory");
+			draw.font.SetSize(15);
+			draw.font.SetFlags(0);
+			widths[size_t(t)] = draw.font.StringWidth("CPU 100% Memory");
 		});
 	}
 	for (std::thread& thread : threads)
