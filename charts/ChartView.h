@@ -360,6 +360,28 @@ private:
 	BPoint titlePos;
 	BPoint lastPoints[kMaxSources];
 	float gaugeEdges[kMaxSources] = {};
+	// What the gauge's last refresh drew with. A refresh that finds all of it unchanged
+	// repaints only where an edge moved or the value text changed: the rest of the gauge
+	// already shows what a whole repaint would draw.
+	struct GaugeLook {
+		int32 count = 0;
+		bool vertical = false;
+		bool showValue = false;
+		bool showTitle = false;
+		BRect drawable;
+		rgb_color low{};
+		rgb_color colors[kMaxSources] = {};
+		rgb_color value{}, valueAA{}, title{}, titleAA{};
+		BFont valueFont, titleFont;
+		BPoint valuePos, titlePos;
+		std::string titleText;
+		const ValueProvider* provider = nullptr;
+		bool operator==(const GaugeLook&) const;
+	};
+	GaugeLook CurrentGaugeLook(int32 count, BRect drawable) const;
+	bool RefreshGaugeAround(const float* oldEdges, int32 count, BRect drawable, bool textChanged);
+	bool gaugeLookKept = false;
+	GaugeLook gaugeLook;
 	std::vector<std::unique_ptr<ValueProvider>> providers;
 	FFont valueFont;
 	FFont titleFont;

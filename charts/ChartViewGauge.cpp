@@ -1,9 +1,12 @@
 // ChartView: the gauge, the newest value of each source as a bar segment, stacked
 // bottom-up or left to right. Runs in the chart's window thread.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "charts/ChartView.h"
+#include "kit/interface/Region.h"
 #include "sources/ValueProvider.h"
 
 BRect ChartView::DrawableRect() const
@@ -19,6 +22,98 @@ bool ChartView::HasNoHeight() const
 	return !(Bounds().Height() > 0);
 }
 
+namespace {
+
+// Where a text's glyphs may reach beyond its rectangle (bearings, overhangs): the slack the
+// kit's views count for a string they draw.
+BRect InkBounds(BRect text, const BFont& font)
+{
+	if (!text.IsValid())
+		return text;   // no text on screen
+	return text.InsetByCopy(-(std::ceil(font.Size()) + 1), -2);
+}
+
+}  // namespace
+
+bool ChartView::GaugeLook::operator==(const GaugeLook& other) const
+{
+	if (count != other.count || vertical != other.vertical || showValue != other.showValue
+		|| showTitle != other.showTitle || drawable != other.drawable || low != other.low
+		|| value != other.value || valueAA != other.valueAA || title != other.title
+		|| titleAA != other.titleAA || !(valueFont == other.valueFont)
+		|| !(titleFont == other.titleFont) || valuePos != other.valuePos
+		|| titlePos != other.titlePos || titleText != other.titleText
+		|| provider != other.provider)
+		return false;
+	for (int32 i = 0; i < count; i++) {
+		if (colors[i] != other.colors[i])
+			return false;
+	}
+	return true;
+}
+
+ChartView::GaugeLook ChartView::CurrentGaugeLook(int32 count, BRect drawable) const
+{
+	GaugeLook look;
+	look.count = count;
+	look.vertical = vertical;
+	look.showValue = showValue;
+	look.showTitle = showTitle;
+	look.drawable = drawable;
+	look.low = lowColor;
+	for (int32 i = 0; i < count; i++)
+		look.colors[i] = chartColors[i];
+	look.value = valueColor;
+	look.valueAA = valueAAColor;
+	look.title = titleColor;
+	look.titleAA = titleAAColor;
+	look.valueFont = valueFont;
+	look.titleFont = titleFont;
+	look.valuePos = valuePos;
+	look.titlePos = titlePos;
+	look.titleText = title;
+	look.provider = valueProvider.get();
+	return look;
+}
+
+// Repaints the columns (rows) on both sides of each edge that moved and, for a new value
+// text, the old text's place, then draws again each text those touched, value before title
+// as a whole repaint does. False when an edge is not finite: the caller repaints it all.
+bool ChartView::RefreshGaugeAround(const float* oldEdges, int32 count, BRect drawable,
+	bool textChanged)
+{
+	BRegion changed;
+	for (int32 i = 0; i < count; i++) {
+		if (oldEdges[i] == gaugeEdges[i])
+			continue;
+		if (!std::isfinite(oldEdges[i]) || !std::isfinite(gaugeEdges[i]))
+			return false;
+		float from = std::floor(std::min(oldEdges[i], gaugeEdges[i])) - 2;
+		float to = std::ceil(std::max(oldEdges[i], gaugeEdges[i])) + 2;
+		BRect span = vertical ? BRect(drawable.left, from, drawable.right, to)
+			: BRect(from, drawable.top, to, drawable.bottom);
+		changed.Include(span & drawable);
+	}
+	const bool valueShown = valueProvider != nullptr && showValue && valueRect.IsValid();
+	if (textChanged && valueShown)
+		changed.Include(InkBounds(valueRect, valueFont) & drawable);
+	if (changed.IsEmpty())
+		return true;
+	for (int32 i = 0; i < changed.CountRects(); i++)
+		DrawGauge(changed.RectAt(i));
+	bool valueDrawn = false;
+	if (valueProvider != nullptr
+		&& (textChanged || changed.Intersects(InkBounds(valueRect, valueFont)))) {
+		DrawValue(false);
+		valueDrawn = true;
+	}
+	if (changed.Intersects(InkBounds(titleRect, titleFont))
+		|| (valueDrawn && InkBounds(valueRect, valueFont).Intersects(
+			InkBounds(titleRect, titleFont))))
+		DrawTitle(false);
+	return true;
+}
+
 void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 {
 	SetDrawingMode(B_OP_COPY);
@@ -28,6 +123,8 @@ void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 		return;
 
 	BRect drawable = DrawableRect();
+	float oldEdges[kMaxSources];
+	std::copy(std::begin(gaugeEdges), std::end(gaugeEdges), std::begin(oldEdges));
 	float size = vertical ? (drawable.bottom - drawable.top) / float(count)
 		: (drawable.right - drawable.left) / float(count);
 	float scale = size - 1;
@@ -41,22 +138,34 @@ void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 		gaugeEdges[i] = edge;
 		pos = vertical ? edge - 1 : edge + 1;
 	}
-	DrawGauge(drawable);
 
+	bool textChanged = false;
 	valueSkipCounter++;
 	if (valueProvider != nullptr) {
 		if (valueSkipCounter > valueSkipValue) {
 			char text[256];
 			valueProvider->GetValueString(text, sizeof(text), sysinfo, node);
+			textChanged = strncmp(text, valueText, sizeof(valueText) - 1) != 0;
 			strncpy(valueText, text, sizeof(valueText) - 1);
 			valueText[sizeof(valueText) - 1] = '\0';
 			valueSkipCounter = 0;
 		} else if ((valueProvider->Flags() & VPF_EXP_AVERAGE) != 0) {
 			valueProvider->Value(sysinfo, node);   // advances the smoothing
 		}
-		DrawValue(false);   // the gauge was just painted under it
 	}
-	DrawTitle(false);
+
+	GaugeLook look = CurrentGaugeLook(count, drawable);
+	const bool same = gaugeLookKept && look == gaugeLook;
+	if (!same || !RefreshGaugeAround(oldEdges, count, drawable, textChanged)) {
+		DrawGauge(drawable);
+		if (valueProvider != nullptr)
+			DrawValue(false);   // the gauge was just painted under it
+		DrawTitle(false);
+	}
+	if (!same) {
+		gaugeLook = std::move(look);
+		gaugeLookKept = true;
+	}
 	// Sent on its way without waiting for the screen: the looper is locked.
 	Flush();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "kit/interface/Bitmap.h"
 #include "sources/ValueProvider.h"
@@ -219,6 +220,77 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 	chart->SetBackgroundColor(rgb_color{9, 9, 9, 255});
 	EXPECT_TRUE(WaitForCount(id, BRect(0, 0, 100, 40), kBackgroundWord, 0));
 	EXPECT_TRUE(WaitForCount(id, BRect(8, 0, 100, 40), 0xFF090909, 33 * 41));
+}
+
+// A refresh repaints only around the edges that moved and the value text that changed; what
+// it leaves on screen must be what a whole repaint of the same state draws, step after step,
+// with the value and title overlapping each other and the moving edges, in both directions.
+TEST_F(ChartGaugeTest, ARefreshLeavesWhatAWholeRepaintDraws)
+{
+	struct Layout {
+		bool vertical;
+		BPoint value, title;   // overlapping, or apart
+	};
+	for (Layout layout : {Layout{false, BPoint(60, 34), BPoint(30, 40)},
+			 Layout{false, BPoint(60, 57), BPoint(10, 20)},
+			 Layout{true, BPoint(10, 34), BPoint(2, 40)},
+			 Layout{true, BPoint(2, 140), BPoint(2, 30)}}) {
+		const bool vertical = layout.vertical;
+		SCOPED_TRACE(testing::Message() << (vertical ? "vertical" : "horizontal") << ", value at "
+			<< layout.value.y << ", title at " << layout.title.y);
+		BMessage settings = UsedMemoryGauge(layout.value);
+		settings.ReplaceRect("_frame", vertical ? BRect(0, 0, 79, 150) : BRect(0, 0, 199, 60));
+		BMessage teams;
+		teams.AddInt32("Flags", 0);
+		teams.AddInt32("Target", VPT_ALLOCATED_TEAMS);
+		settings.AddMessage("ValueProviders", &teams);
+		settings.AddBool("Vertical", vertical);
+		settings.AddString("Title", "Memory and teams");
+		settings.AddPoint("TitleCoord", layout.title);
+		auto* chart = new ChartView(&settings);
+		// A value leaning far right: its glyphs reach past the rectangle the pen spans.
+		FFont leaning;
+		leaning.SetSize(16);
+		leaning.SetShear(50);
+		chart->SetValueFont(&leaning);
+		DisplayWindowId id = ShowChart(chart);
+		const BRect bounds = chart->Bounds();
+		auto pixels = [&] {
+			std::vector<uint32> words;
+			for (int32 y = 0; y <= int32(bounds.bottom); y++)
+				for (int32 x = 0; x <= int32(bounds.right); x++)
+					words.push_back(Word(id, x, y));
+			return words;
+		};
+		uint32 seed = 12345;
+		auto next = [&seed](uint32 range) {
+			seed = seed * 1103515245u + 12345u;
+			return (seed >> 8) % range;
+		};
+		int32 usedPages = 0;
+		for (int step = 0; step < 40; step++) {
+			SCOPED_TRACE(step);
+			system_info info{};
+			info.max_pages = 4000;
+			// Runs of steps keep the value text (and its edge) and move only the teams' edge.
+			if (step % 8 < 4)
+				usedPages = int32(next(4001));
+			info.used_pages = usedPages;
+			info.max_teams = 100;
+			info.used_teams = int32(next(101));
+			test::GhostSample stepSample(info, 0, {});
+			ASSERT_TRUE(chart->LockLooper());
+			chart->RefreshGauge(stepSample.sysinfo.get(), stepSample.node.get());
+			chart->UnlockLooper();
+			std::vector<uint32> refreshed = pixels();
+			ASSERT_TRUE(chart->LockLooper());
+			chart->Draw(bounds);
+			chart->UnlockLooper();
+			ASSERT_EQ(refreshed, pixels());
+		}
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
 }
 
 TEST_F(ChartGaugeTest, GaugeWithoutSourcesOrHeightDrawsNothing)
