@@ -338,7 +338,7 @@ for round in 1 2 3 4 5 6; do
 	kill -KILL "$shelf"
 	wait "$shelf" 2>/dev/null || true
 	frame=$(frame_in_file) || fail "round $round: the file is gone or damaged"
-	# A place the chart had on its way: the pulse may have saved it mid-move.
+	# A place the chart had on its way: a save may have come mid-move.
 	read -r fx fy < <(sed -E 's/.*l:(-?[0-9]+), t:(-?[0-9]+),.*/\1 \2/' <<<"$frame")
 	[ "$fx" -ge "$cx" ] && [ "$fx" -le $((cx + 10)) ] && [ "$fy" -ge "$cy" ] \
 		&& [ "$fy" -le $((cy + 10)) ] || fail "round $round: the file holds $frame after a move from $cx,$cy"
