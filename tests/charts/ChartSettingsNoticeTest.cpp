@@ -59,10 +59,10 @@ protected:
 	}
 
 	// `message` as the kit hands a drop to the chart (or, not dropped, as a plain post).
-	void DeliverToChart(BMessage message, bool dropped)
+	void DeliverToChart(BMessage message, bool dropped, BPoint where = BPoint(150, 40))
 	{
 		ASSERT_TRUE(window->Lock());
-		BPoint screen = chart->ConvertToScreen(BPoint(150, 40));
+		BPoint screen = chart->ConvertToScreen(where);
 		window->Unlock();
 		kit::MessageHeader& header = kit::MessagePrivate::Header(message);
 		header.wasDropped = dropped;
@@ -100,17 +100,23 @@ TEST_F(ChartSettingsNoticeTest, EveryWayOfChangingTheSettingsTellsTheObserver)
 	};
 	BMessage page(MSG_DRAG_PREFS);
 	page.AddBool("ShowTitle", false);
+	// Text dropped on the title ("Load" by then, at the left-top) replaces it
+	// without a setter.
+	const std::string text = "Dropped";
+	BMessage textDrop(B_SIMPLE_DATA);
+	textDrop.AddData("text/plain", B_MIME_TYPE, text.data(), ssize_t(text.size()), false);
 	BMessage position(MSG_SET_TITLE_POS);
 	position.AddPoint("Coord", BPoint(60, 40));
 	const Case cases[] = {
 		// A settings page calls the setter from its window's thread.
 		{"setter from another thread", [&] { std::thread([&] { chart->SetTitle("Load", 0); }).join(); }},
+		{"text dropped on the title", [&] { DeliverToChart(textDrop, true, BPoint(20, 10)); }},
 		{"dropped settings page", [&] { DeliverToChart(page, true); }},
 		{"position command", [&] { Deliver(chart, position); }},
 		{"title drag step", [&] { Locked([&] { BPoint to(30, 45); chart->TrackTitle(to); }); }},
 		{"value drag step", [&] { Locked([&] { BPoint to(90, 45); chart->TrackValue(to); }); }},
 		{"resizer step", [&] { Locked([&] { BPoint to(150, 50); chart->ResizeToPointer(to); }); }},
-		{"settings window closed elsewhere", [&] { Deliver(chart, PrefsWindowArchive(80)); }},
+		{"settings window's new archive", [&] { Deliver(chart, PrefsWindowArchive(80)); }},
 	};
 	for (const Case& each : cases) {
 		SCOPED_TRACE(each.what);
@@ -118,6 +124,9 @@ TEST_F(ChartSettingsNoticeTest, EveryWayOfChangingTheSettingsTellsTheObserver)
 		each.change();
 		EXPECT_GE(Notices(), before + 1);
 	}
+	ASSERT_TRUE(window->Lock());
+	EXPECT_STREQ(chart->Title(), "Dropped");
+	window->Unlock();
 }
 
 TEST_F(ChartSettingsNoticeTest, ASetterCallingOthersTellsOnceAndNothingElseTellsAtAll)
