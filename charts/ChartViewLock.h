@@ -47,8 +47,10 @@ public:
 	}
 	~SetterLock()
 	{
-		if (*this && --fChart->settersAtWork == 0)
-			fChart->SettingsChanged();
+		if (!*this)
+			return;
+		fChart->settersAtWork--;
+		fChart->SettingsChanged();
 	}
 
 private:

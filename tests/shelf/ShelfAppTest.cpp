@@ -270,6 +270,11 @@ TEST_F(ShelfAppTest, AShelfWithNothingChangingSleeps)
 	int64 appWakeups = -1, windowWakeups = -1;
 	RunShelf([&] {
 		ASSERT_TRUE(FindChart());
+		// Once a change is written, nothing is left to wake for.
+		SetTitle("Written");
+		ASSERT_TRUE(WaitUntil([&] {
+			return FileHas([](const ShelfEntry& entry) { return TitleOf(entry) == "Written"; });
+		}));
 		Quiet();
 		thread_id windowThread = window->Thread();
 		int64 app = Wakeups(fAppThread), shown = Wakeups(windowThread);
