@@ -10,9 +10,8 @@
 #include <thread>
 
 #include "app/KezMessages.h"
-#include "kit/app/Delivery.h"
-#include "kit/app/MessageAddress.h"
 #include "tests/charts/ChartWindowFixture.h"
+#include "tests/charts/DropDelivery.h"
 #include "tests/kit/app/LooperTestSupport.h"
 
 namespace {
@@ -61,14 +60,7 @@ protected:
 	// `message` as the kit hands a drop to the chart (or, not dropped, as a plain post).
 	void DeliverToChart(BMessage message, bool dropped, BPoint where = BPoint(150, 40))
 	{
-		ASSERT_TRUE(window->Lock());
-		BPoint screen = chart->ConvertToScreen(where);
-		window->Unlock();
-		kit::MessageHeader& header = kit::MessagePrivate::Header(message);
-		header.wasDropped = dropped;
-		header.dropPoint = screen;
-		ASSERT_EQ(kit::Deliver(kit::LooperPrivate::AddressOf(chart), message,
-			B_INFINITE_TIMEOUT), B_OK);
+		DeliverAsDrop(window, chart, message, where, dropped, kit::LooperPrivate::AddressOf(chart));
 	}
 
 	void Locked(const std::function<void()>& work)
