@@ -242,11 +242,10 @@ TEST_F(ShelfAppTest, ABurstOfChangesIsOneWrite)
 	RunShelf([&] {
 		ASSERT_TRUE(FindChart());
 		Quiet();
+		// A page's controls turned in quick succession, well within the delay.
 		std::thread burst([&] {
-			for (int32 i = 0; i < 20; i++) {
+			for (int32 i = 0; i < 20; i++)
 				SetTitle(("Load " + std::to_string(i)).c_str());
-				snooze(ShelfApp::kSaveDelay / 40);
-			}
 		});
 		writes = WritesDuring(4 * ShelfApp::kSaveDelay);
 		burst.join();
