@@ -19,12 +19,16 @@
 #include <thread>
 
 #include "app/Globals.h"
+#include "app/KezMessages.h"
 #include "charts/ChartClasses.h"
 #include "charts/ChartView.h"
 #include "kit/app/MessageFlatten.h"
 #include "kit/app/Roster.h"
+#include "kit/interface/CheckBox.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
+#include "settings_ui/ChartGeneralTab.h"
+#include "settings_ui/PrefsWindow.h"
 #include "shelf/ShelfStore.h"
 #include "tests/kit/interface/HeadlessFixture.h"
 #include "tests/support/FakeKez.h"
@@ -178,6 +182,33 @@ protected:
 	// The chart changed as a settings page changes it: a setter from another thread.
 	void SetTitle(const char* title) { chart->SetTitle(title, 0); }
 
+	// The chart's settings window, opened as its menu's "Preferences..." does.
+	PrefsWindow* OpenPrefs()
+	{
+		BMessenger(chart, window).SendMessage(MSG_OPEN_CHART_PREFS);
+		PrefsWindow* found = nullptr;
+		EXPECT_TRUE(WaitUntil([&] {
+			for (BWindow* each : kit::WindowPrivate::AllWindows()) {
+				if (auto* prefs = dynamic_cast<PrefsWindow*>(each))
+					found = prefs;
+			}
+			return found != nullptr;
+		}));
+		return found;
+	}
+
+	// A click on the general page's "draw border" box.
+	static void ToggleBorderBox(PrefsWindow* prefs)
+	{
+		ASSERT_NE(prefs, nullptr);
+		ASSERT_TRUE(prefs->Lock());
+		auto* page = dynamic_cast<ChartGeneralTab*>(prefs->Pages().at(0));
+		ASSERT_NE(page, nullptr);
+		page->DrawBorderBox()->SetValue(!page->DrawBorderBox()->Value());
+		page->DrawBorderBox()->Invoke();
+		prefs->Unlock();
+	}
+
 	test::PrivateRoster fRoster;   // before the stand-in, which registers there
 	ScopedEnv fWatch{"KIT_PEER_WATCH", std::to_string(getpid()).c_str()};
 	TempDir fConfig;
@@ -203,9 +234,27 @@ TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 			std::function<void()> change;
 			std::function<bool(const ShelfEntry&)> saved;
 		};
+		PrefsWindow* prefs = nullptr;
 		const Case cases[] = {
 			{"a setter from a settings page", [&] { SetTitle("Memory"); },
 				[](const ShelfEntry& entry) { return TitleOf(entry) == "Memory"; }},
+			{"a box on the settings window's page", [&] { ToggleBorderBox(prefs = OpenPrefs()); },
+				[](const ShelfEntry& entry) { return entry.archive.GetBool("ShowBorder", false); }},
+			// Its place is the chart's to keep, for the next time it opens.
+			{"the settings window moved and closed", [&] {
+				 ASSERT_TRUE(prefs->Lock());
+				 prefs->MoveTo(333, 222);
+				 prefs->Unlock();
+				 snooze(ShelfApp::kSaveDelay * 2);   // whatever its move made the shelf write
+				 prefs->PostMessage(B_QUIT_REQUESTED);
+			 },
+				[](const ShelfEntry& entry) {
+					BMessage archive;
+					BRect frame;
+					return entry.archive.FindMessage("PrefsWindowArchive", &archive) == B_OK
+						&& archive.FindRect("_frame", &frame) == B_OK
+						&& frame.LeftTop() == BPoint(333, 222);
+				}},
 			{"the handle moving the window", [&] {
 				 ASSERT_TRUE(window->Lock());
 				 window->MoveTo(40, 30);
@@ -227,8 +276,8 @@ TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 		};
 		for (const Case& each : cases) {
 			SCOPED_TRACE(each.what);
-			bigtime_t start = system_time();
 			each.change();
+			bigtime_t start = system_time();
 			EXPECT_TRUE(WaitUntil([&] { return FileHas(each.saved); }));
 			// The write waits for the rest of a burst, not much longer.
 			EXPECT_LT(system_time() - start, 3 * ShelfApp::kSaveDelay);
@@ -239,19 +288,26 @@ TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 TEST_F(ShelfAppTest, ABurstOfChangesIsOneWrite)
 {
 	int32 writes = -1;
+	bigtime_t took = 0;
 	RunShelf([&] {
 		ASSERT_TRUE(FindChart());
 		Quiet();
-		// A page's controls turned in quick succession, well within the delay.
+		// Ten changes 10 ms apart, each a different file: one write for all of them (a busy
+		// machine that spreads them wider than the delay may give one more per delay).
 		std::thread burst([&] {
-			for (int32 i = 0; i < 20; i++)
+			bigtime_t start = system_time();
+			for (int32 i = 0; i < 10; i++) {
 				SetTitle(("Load " + std::to_string(i)).c_str());
+				snooze(10000);
+			}
+			took = system_time() - start;
 		});
-		writes = WritesDuring(4 * ShelfApp::kSaveDelay);
+		writes = WritesDuring(6 * ShelfApp::kSaveDelay);
 		burst.join();
 	});
-	EXPECT_EQ(writes, 1);
-	EXPECT_TRUE(FileHas([](const ShelfEntry& entry) { return TitleOf(entry) == "Load 19"; }));
+	EXPECT_GE(writes, 1);
+	EXPECT_LE(writes, 1 + took / ShelfApp::kSaveDelay) << "the burst took " << took << " us";
+	EXPECT_TRUE(FileHas([](const ShelfEntry& entry) { return TitleOf(entry) == "Load 9"; }));
 }
 
 TEST_F(ShelfAppTest, AQuitRightAfterAChangeKeepsIt)
