@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -81,7 +80,8 @@ protected:
 
 	std::string FilePath() const { return fConfig.Child("x-vnd.ovu-KezShelf.user"); }
 
-	// The file's node: each write puts a new one in place.
+	// The file's node: each write puts a new one in place (0 while the write has moved the
+	// old file aside and not yet put the new one there).
 	ino_t Inode() const
 	{
 		struct stat st {};
@@ -148,8 +148,8 @@ protected:
 		bigtime_t since = system_time();
 		while (system_time() - since < 1000000) {
 			snooze(5000);
-			if (Inode() != last) {
-				last = Inode();
+			if (ino_t now = Inode(); now != last) {
+				last = now;
 				since = system_time();
 			}
 		}
@@ -158,13 +158,18 @@ protected:
 	// The writes (new files) seen while `span` passes.
 	int32 WritesDuring(bigtime_t span)
 	{
-		std::set<ino_t> seen{Inode()};
+		// Nodes are counted as they replace each other: a freed one may come back.
+		ino_t last = Inode();
+		int32 writes = 0;
 		bigtime_t end = system_time() + span;
 		while (system_time() < end) {
-			seen.insert(Inode());
+			if (ino_t now = Inode(); now != 0 && now != last) {
+				last = now;
+				writes++;
+			}
 			snooze(1000);
 		}
-		return int32(seen.size()) - 1;
+		return writes;
 	}
 
 	// Voluntary context switches of thread `thread` of this process so far.
