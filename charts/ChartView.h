@@ -104,6 +104,15 @@ public:
 	void SetSkipValue(int16 skip);
 	void SetValueSkipValue(int16 skip);
 
+	// Whoever keeps this chart's archive (the desktop shelf) learns here that what it holds
+	// may have changed: a copy of `notice` goes to `observer` after every setter call (one
+	// for a setter that calls others, and also for one that kept the value), drop, text drag,
+	// position command, resize and new settings-window archive. A sample alone never sends
+	// one (unless the chart follows the desktop colour and that changed). Set it before the
+	// chart is attached or with its looper locked. Kez's own window sets none: it archives
+	// its charts as it closes.
+	void SetSettingsObserver(const BMessenger& observer, const BMessage& notice);
+
 	// The link through which the chart's settings window and its pages reach the chart,
 	// made on first use (in the chart's thread); the destructor clears it.
 	std::shared_ptr<ChartLink> SettingsLink();
@@ -225,6 +234,8 @@ private:
 	class SetterLock;
 
 	void initialise();
+	// Posts the observer's notice, unless a setter that called this one is still at work.
+	void SettingsChanged();
 	// The strip-chart image for the current bounds with `bitmapView` attached and filled
 	// with `fill`; none when the image would be too large.
 	void MakeImage(rgb_color fill);
@@ -325,6 +336,9 @@ private:
 	PrefsWindow* prefsWindow = nullptr;
 	BMessenger prefsWindowMessenger;
 	std::shared_ptr<ChartLink> settingsLink;
+	BMessenger settingsObserver;
+	BMessage settingsNotice;
+	int32 settersAtWork = 0;                   // SetterLocks alive, with the looper locked
 	std::unique_ptr<BBitmap> bitmap;
 	BView* bitmapView = nullptr;               // owned by `bitmap`
 	std::unique_ptr<BPopUpMenu> popUpMenu;

@@ -28,8 +28,12 @@ void ChartView::MessageReceived(BMessage* message)
 		return;
 	if (HandleCommand(message))
 		return;
-	if (HandleDrop(message, ConvertFromScreen(message->DropPoint())))
+	if (HandleDrop(message, ConvertFromScreen(message->DropPoint()))) {
+		// A drop changes settings or nothing, and some change fields without a setter.
+		if (message->WasDropped())
+			SettingsChanged();
 		return;
+	}
 	BView::MessageReceived(message);
 }
 
@@ -163,6 +167,7 @@ void ChartView::SetTextPos(BMessage* message, bool isTitle)
 		DrawValue(true);
 		DrawTitle(true);
 	}
+	SettingsChanged();
 }
 
 void ChartView::SetScrollPos(BMessage* message)

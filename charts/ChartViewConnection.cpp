@@ -180,7 +180,7 @@ void ChartView::StopConnector()
 
 void ChartView::Pause(bool pause)
 {
-	SetterLock lock(this);
+	AttachedLock lock(this);   // no setting: pausing is not archived
 	if (!lock)
 		return;
 	if (pause && !paused) {

@@ -220,7 +220,7 @@ BArchivable* ChartView::Instantiate(BMessage* archive)
 
 void ChartView::SetOwner(ChartViewHolder* holder)
 {
-	SetterLock lock(this);
+	AttachedLock lock(this);   // no setting: the holder is not archived
 	if (!lock)
 		return;
 	owner = holder;
@@ -284,6 +284,21 @@ void ChartView::SetValueSkipValue(int16 skip)
 	if (!lock)
 		return;
 	valueSkipValue = std::max<int16>(skip, 0);
+}
+
+void ChartView::SetSettingsObserver(const BMessenger& observer, const BMessage& notice)
+{
+	settingsObserver = observer;
+	settingsNotice = notice;
+}
+
+void ChartView::SettingsChanged()
+{
+	if (settersAtWork > 0 || !settingsObserver.IsValid())
+		return;
+	// Never waits: a setter holds the chart's looper, which the observer may want next.
+	BMessage notice(settingsNotice);
+	(void)settingsObserver.SendMessage(&notice, static_cast<BHandler*>(nullptr), 0);
 }
 
 std::shared_ptr<ChartLink> ChartView::SettingsLink()

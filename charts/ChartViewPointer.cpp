@@ -118,6 +118,7 @@ void ChartView::TrackValue(BPoint& point)
 	// the value lies on top.
 	DrawValue(true);
 	Flush();
+	SettingsChanged();
 }
 
 void ChartView::TrackTitle(BPoint& point)
@@ -128,6 +129,7 @@ void ChartView::TrackTitle(BPoint& point)
 	titlePos = point;
 	DrawTitle(true);
 	Flush();
+	SettingsChanged();
 }
 
 void ChartView::ResizeToPointer(BPoint& point)

@@ -5,10 +5,12 @@
 // the chart's pointer. The chart never locks the window (its thread may be waiting for this
 // chart's window): it only posts to it. Runs in the chart's window thread.
 #include <algorithm>
+#include <vector>
 
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
 #include "kit/app/Message.h"
+#include "kit/app/MessageFlatten.h"
 #include "settings_ui/ChartColorTab.h"
 #include "settings_ui/ChartGeneralTab.h"
 #include "settings_ui/ChartSourcesTab.h"
@@ -21,6 +23,13 @@ const BRect kChartPrefsFrame(50, 50, 490, 330);
 constexpr float kMinWidth = 440;
 constexpr float kMinHeight = 280;
 constexpr float kMaxSide = 100000;
+
+bool SameFlattened(const BMessage& one, const BMessage& other)
+{
+	std::vector<char> first, second;
+	return kit::FlattenMessage(one, &first) == B_OK && kit::FlattenMessage(other, &second) == B_OK
+		&& first == second;
+}
 
 }  // namespace
 
@@ -59,7 +68,12 @@ void ChartView::StorePrefsWindowArchive(BMessage* message)
 	BMessage archive;
 	if (message->FindMessage("Archive", &archive) != B_OK)
 		return;
+	// Saving the chart asks the open window for this archive: only a new one is a change,
+	// or each save would ask for the next.
+	if (SameFlattened(archive, prefsWindowArchive))
+		return;
 	prefsWindowArchive = archive;
+	SettingsChanged();
 }
 
 void ChartView::PrefsWindowGone(BMessage* message)

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "charts/ChartClasses.h"
+#include "charts/ChartView.h"
 #include "kit/app/AppDefs.h"
+#include "kit/app/Messenger.h"
 #include "kit/interface/Alert.h"
 #include "kit/interface/DesktopShelf.h"
 #include "kit/interface/Invoker.h"
@@ -14,8 +16,10 @@
 
 namespace {
 
-constexpr bigtime_t kSavePeriod = 500000;
 constexpr bigtime_t kSnapshotLockTimeout = 100000;
+// A window that could not be read (its chart waiting on an alert) is tried again this much
+// later, so a stuck chart does not keep the shelf busy.
+constexpr bigtime_t kRetryDelay = 1000000;
 
 // The classes the shelf hosts. Others that the registry knows (windows, plain views) are no
 // replicants, whatever an archive says.
@@ -31,7 +35,6 @@ ShelfApp::ShelfApp()
 	BApplication(kit::kDesktopShelfSignature, B_SINGLE_LAUNCH)
 {
 	RegisterChartClasses();
-	SetPulseRate(kSavePeriod);
 }
 
 ShelfApp::~ShelfApp() = default;
@@ -75,12 +78,16 @@ void ShelfApp::Show(Replicant& replicant, std::unique_ptr<BView> view, bool from
 	BRect frame = replicant.entry.frame;
 	frame.right = frame.left + size.Width();
 	frame.bottom = frame.top + size.Height();
-	auto* window = new ShelfWindow(view.release(), frame, fNextId++);   // quits itself
+	const int32 id = fNextId++;
+	// The chart says when its settings change: that is when its archive is read again.
+	if (auto* chart = dynamic_cast<ChartView*>(view.get()))
+		chart->SetSettingsObserver(BMessenger(this), ShelfWindow::ChangedNotice(id));
+	auto* window = new ShelfWindow(view.release(), frame, id);   // quits itself
 	// A place stored on a monitor that is gone, or a drop at the screen's edge.
 	window->MoveOnScreen();
-	if (fromFile && window->Frame() != replicant.entry.frame)
-		replicant.entry.frame = BRect();   // written anew at the next pulse
 	replicant.window = window;
+	if (fromFile && window->Frame() != replicant.entry.frame)
+		Changed(id);
 	window->Show();
 }
 
@@ -92,6 +99,9 @@ void ShelfApp::MessageReceived(BMessage* message)
 			break;
 		case ShelfWindow::kMsgReplicantRemoved:
 			Remove(message->GetInt32("id", 0));
+			break;
+		case ShelfWindow::kMsgReplicantChanged:
+			Changed(message->GetInt32("id", 0));
 			break;
 		case kMsgAlertClosed:
 			fOpenAlerts--;
@@ -128,10 +138,10 @@ void ShelfApp::AddDropped(BMessage* drop)
 	replicant.entry.archive = stored;
 	replicant.entry.frame = BRect(where.x - offset.x, where.y - offset.y,
 		where.x - offset.x + size.Width(), where.y - offset.y + size.Height());
+	replicant.changed = true;   // the archive as the chart made it anew
 	fReplicants.push_back(std::move(replicant));
 	Show(fReplicants.back(), std::move(view), false);
-	RefreshEntries();
-	Save();
+	SaveNow();
 }
 
 void ShelfApp::Remove(int32 id)
@@ -143,39 +153,67 @@ void ShelfApp::Remove(int32 id)
 		fReplicants.erase(it);
 		if (window->Lock())
 			window->Quit();
-		Save();
+		SaveNow();
 		QuitWhenEmpty();
 		return;
 	}
 }
 
-// Reads each shown replicant's archive and place; a window that cannot be locked soon (its
-// chart waiting on an alert, say) keeps what was read last, so the shelf never waits on it.
-void ShelfApp::RefreshEntries()
+void ShelfApp::Changed(int32 id)
 {
 	for (Replicant& replicant : fReplicants) {
-		if (replicant.window == nullptr
-			|| replicant.window->LockWithTimeout(kSnapshotLockTimeout) != B_OK)
+		if (replicant.window != nullptr && replicant.window->Id() == id)
+			replicant.changed = true;
+	}
+	SaveSoon(kSaveDelay);
+}
+
+void ShelfApp::SaveSoon(bigtime_t delay)
+{
+	// The first change of a burst sets the write; the others join it.
+	if (fSaveDue)
+		return;
+	fSaveDue = true;
+	SetPulseRate(delay);
+}
+
+void ShelfApp::SaveNow()
+{
+	if (!SaveChanges())
+		SaveSoon(kRetryDelay);
+}
+
+// A window that cannot be locked soon (its chart waiting on an alert, say) keeps what was
+// read last and is tried again later, so the shelf never waits on it.
+bool ShelfApp::SaveChanges()
+{
+	bool allRead = true;
+	for (Replicant& replicant : fReplicants) {
+		if (!replicant.changed || replicant.window == nullptr)
 			continue;
+		if (replicant.window->LockWithTimeout(kSnapshotLockTimeout) != B_OK) {
+			allRead = false;
+			continue;
+		}
 		ShelfEntry now;
 		if (replicant.window->Snapshot(&now.archive, &now.frame) == B_OK)
 			replicant.entry = std::move(now);
+		replicant.changed = false;
 		replicant.window->Unlock();
 	}
-}
-
-void ShelfApp::Save()
-{
 	std::vector<ShelfEntry> entries;
 	for (const Replicant& replicant : fReplicants)
 		entries.push_back(replicant.entry);
 	(void)fStore.Save(entries);   // a failed write has said why on stderr
+	return allRead;
 }
 
+// The pulse runs only while a write is due: once per burst of changes.
 void ShelfApp::Pulse()
 {
-	RefreshEntries();
-	Save();
+	SetPulseRate(0);
+	fSaveDue = false;
+	SaveNow();
 }
 
 int32 ShelfApp::WindowCount() const
@@ -194,8 +232,9 @@ void ShelfApp::QuitWhenEmpty()
 
 bool ShelfApp::QuitRequested()
 {
-	RefreshEntries();
-	Save();
+	SetPulseRate(0);
+	fSaveDue = false;
+	(void)SaveChanges();
 	for (Replicant& replicant : fReplicants) {
 		if (replicant.window != nullptr && replicant.window->Lock())
 			replicant.window->Quit();

@@ -45,6 +45,29 @@ status_t ShelfWindow::Snapshot(BMessage* archive, BRect* frame) const
 	return fReplicant->Archive(archive, true);
 }
 
+BMessage ShelfWindow::ChangedNotice(int32 id)
+{
+	BMessage notice(kMsgReplicantChanged);
+	notice.AddInt32("id", id);
+	return notice;
+}
+
+void ShelfWindow::FrameMoved(BPoint)
+{
+	TellChanged();
+}
+
+void ShelfWindow::FrameResized(float, float)
+{
+	TellChanged();
+}
+
+void ShelfWindow::TellChanged()
+{
+	BMessage notice = ChangedNotice(fId);
+	be_app->PostMessage(&notice);
+}
+
 void ShelfWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	BWindow::DispatchMessage(message, handler);

@@ -2,7 +2,8 @@
 // windows, on every workspace, out of taskbars and pagers, and see-through where the
 // replicant leaves its background out (a transparent chart). The window has the replicant's
 // size and follows it when the replicant resizes itself (a chart's resizer); the replicant's
-// handle moves the window. "Remove replicant" on the handle's menu asks the application to
+// handle moves the window, and the application hears of each new place or size
+// (kMsgReplicantChanged). "Remove replicant" on the handle's menu asks the application to
 // remove it (kMsgReplicantRemoved); "About", when the replicant does not answer it itself,
 // reaches Kez.
 //
@@ -10,6 +11,7 @@
 // locked.
 #pragma once
 
+#include "kit/app/Message.h"
 #include "kit/interface/Window.h"
 
 class ShelfWindow : public BWindow {
@@ -17,7 +19,13 @@ public:
 	enum : uint32 {
 		// To the application: "id" (int32), the replicant to remove.
 		kMsgReplicantRemoved = 'shRm',
+		// To the application: "id" (int32), a replicant whose place, size or settings
+		// changed (the window's moves and sizes; a chart's own notices use it too).
+		kMsgReplicantChanged = 'shCh',
 	};
+
+	// The message that tells the application replicant `id` changed.
+	static BMessage ChangedNotice(int32 id);
 
 	// Takes ownership of `replicant`, placed at the window's left-top; `frame` is the
 	// window's content frame. `id` names the replicant to the application.
@@ -28,11 +36,14 @@ public:
 	status_t Snapshot(BMessage* archive, BRect* frame) const;
 
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
+	void FrameMoved(BPoint position) override;
+	void FrameResized(float width, float height) override;
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 
 private:
 	void FollowReplicantSize();
+	void TellChanged();
 
 	BView* fReplicant;   // owned by the window (its child)
 	const int32 fId;

@@ -21,6 +21,7 @@
 #include "kit/kernel/OS.h"
 #include "kit/support/TypeConstants.h"
 #include "sources/ValueProvider.h"
+#include "tests/charts/DropDelivery.h"
 #include "tests/kit/interface/HeadlessFixture.h"
 #include "tests/support/ChartSample.h"
 
@@ -211,13 +212,7 @@ protected:
 
 	void Deliver(BMessage& message, BPoint where, bool dropped, const kit::Address& to)
 	{
-		ASSERT_TRUE(window->Lock());
-		BPoint screen = chart->ConvertToScreen(where);
-		window->Unlock();
-		kit::MessageHeader& header = kit::MessagePrivate::Header(message);
-		header.wasDropped = dropped;
-		header.dropPoint = screen;
-		ASSERT_EQ(kit::Deliver(to, message, B_INFINITE_TIMEOUT), B_OK);
+		charts_test::DeliverAsDrop(window, chart, message, where, dropped, to);
 		Settle(window);
 	}
 

@@ -7,8 +7,9 @@
 # for; "Remove replicant" removes it from the screen and the file. Then seeded files: a
 # transparent chart shows the coloured desktop through its background with or without a
 # compositing manager, even one that starts and stops while it is shown, a chart stored off
-# the screen comes back onto it, an archive of an unknown class is kept, and a damaged file
-# starts an empty shelf and is kept aside.
+# the screen comes back onto it, an archive of an unknown class is kept, a title dragged just
+# before SIGTERM keeps its new place, and a damaged file starts an empty shelf and is kept
+# aside.
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
@@ -338,12 +339,27 @@ for round in 1 2 3 4 5 6; do
 	kill -KILL "$shelf"
 	wait "$shelf" 2>/dev/null || true
 	frame=$(frame_in_file) || fail "round $round: the file is gone or damaged"
-	# A place the chart had on its way: the pulse may have saved it mid-move.
+	# A place the chart had on its way: a save may have come mid-move.
 	read -r fx fy < <(sed -E 's/.*l:(-?[0-9]+), t:(-?[0-9]+),.*/\1 \2/' <<<"$frame")
 	[ "$fx" -ge "$cx" ] && [ "$fx" -le $((cx + 10)) ] && [ "$fy" -ge "$cy" ] \
 		&& [ "$fy" -le $((cy + 10)) ] || fail "round $round: the file holds $frame after a move from $cx,$cy"
 	wait_until 10 eval '[ -z "$(chart_window)" ]' || fail "round $round: the window stayed"
 done
+
+# The chart's title dragged by hand, then SIGTERM at once: the new place is in the file, as
+# the chart itself told the shelf of it.
+"$bin/kezshelf" 2>"$work/shelf.err" &
+shelf=$!
+end_at_exit "$shelf"
+wait_until 20 has_chart || fail "no chart for the title drag: $(cat "$work/shelf.err")"
+wait_until 20 handles_sigterm "$shelf" || fail "the shelf does not handle SIGTERM"
+read -r cx cy < <(origin "$chart")
+title_in_file() { "$bin/kezdump" "$shelf_file" 2>/dev/null | grep '"TitleCoord"'; }
+title_before=$(title_in_file)
+drag $((cx + 20)) $((cy + 10)) $((cx + 120)) $((cy + 60))
+kill -TERM "$shelf"
+wait_until 20 gone || fail "the shelf did not quit"
+[ "$(title_in_file)" != "$title_before" ] || fail "the dragged title's place was lost: $title_before"
 
 # A damaged file: an empty shelf that quits at once; the damaged bytes are kept aside.
 printf 'not a settings file' >"$shelf_file"

@@ -1,5 +1,5 @@
 // The shelf's file: what it keeps of the entries it reads, and that it is written only when
-// the replicants changed (a pulse that finds nothing new must not touch the disk).
+// the replicants changed (a save that finds nothing new must not touch the disk).
 #include "shelf/ShelfStore.h"
 
 #include <sys/stat.h>
