@@ -246,12 +246,12 @@ moved_from() {
 	wait_until 5 away "$1" "$2" || fail "window $1 did not move from $2"
 }
 
-# screen_sum W H X Y: the screen rectangle's pixels as a checksum; screen_pixel X Y: one pixel
+# screen_sum W H X Y: the screen rectangle's pixels as a checksum; screen_colour X Y: one pixel
 # as #RRGGBB.
 screen_sum() {
 	import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- 2>/dev/null | md5sum
 }
-screen_pixel() {
+screen_colour() {
 	import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null \
 		| awk 'NR == 2 {print $3}' | cut -c1-7
 }
@@ -273,19 +273,19 @@ stands_still() {
 # are light grey inside. open_menu_at X Y: a secondary click at the screen's (X, Y), waiting
 # until the menu shows there (menu_x, menu_y are its corner); choose_item OFFSET: the item
 # whose middle lies OFFSET rows below the menu's top, then waiting until the menu is gone.
-menu_at() {
-	[ "$(screen_pixel "$1" "$2")" = "#606060" ] \
-		&& [ "$(screen_pixel $(($1 + 3)) $(($2 + 3)))" = "#D8D8D8" ]
+menu_shown_at() {
+	[ "$(screen_colour "$1" "$2")" = "#606060" ] \
+		&& [ "$(screen_colour $(($1 + 3)) $(($2 + 3)))" = "#D8D8D8" ]
 }
-menu_gone() { ! menu_at "$1" "$2"; }
+menu_gone_from() { ! menu_shown_at "$1" "$2"; }
 open_menu_at() {
 	menu_x=$1 menu_y=$2
 	xdotool mousemove "$menu_x" "$menu_y" click 3
-	wait_until 5 menu_at "$menu_x" "$menu_y" || fail "no menu at the pointer ($menu_x, $menu_y)"
+	wait_until 5 menu_shown_at "$menu_x" "$menu_y" || fail "no menu at the pointer ($menu_x, $menu_y)"
 }
 choose_item() {
 	xdotool mousemove $((menu_x + 40)) $((menu_y + $1)) click 1
-	wait_until 5 menu_gone "$menu_x" "$menu_y" || fail "the menu did not close"
+	wait_until 5 menu_gone_from "$menu_x" "$menu_y" || fail "the menu did not close"
 }
 
 # focus_window ID: a click at (X, Y) of the window (default: 300, 8, the empty end of Kez's

@@ -148,7 +148,7 @@ wait_until 10 host_viewable || fail "the host window is not shown"
 keep_above() { wmctrl -i -r "$wid" -b add,above 2>/dev/null; }
 wait_until 10 keep_above || fail "the host window could not be kept above"
 read -r rx ry < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-outside() { [ "$(screen_pixel $((rx + $1)) $((ry + $2)))" = "#FFFFFF" ]; }
+outside() { [ "$(screen_colour $((rx + $1)) $((ry + $2)))" = "#FFFFFF" ]; }
 inside() { ! outside "$1" "$2"; }
 full() { inside 200 70 && inside 239 79; }
 wait_until 10 full || fail "no chart over the whole host"
