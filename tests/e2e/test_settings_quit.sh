@@ -25,7 +25,8 @@ for round in $(seq 1 "$rounds"); do
 		prefs=$(window_named "Chart preferences")
 		xdotool mousemove --window "$prefs" 300 125 mousedown 1
 		for x in 320 340 360 380; do xdotool mousemove --window "$prefs" "$x" 125; done
-		xdotool key --window "$window" ctrl+q 2>/dev/null || kill -TERM "$pid"
+		# xdotool fails where Kez quit, and its window went, before the key was released.
+		xdotool key --window "$window" ctrl+q 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
 		# A moment for Ctrl+Q to start the quit, so that SIGTERM, where Kez still runs,
 		# comes in the middle of it: the gap is the test, not a wait for a result.
 		sleep 0.1
