@@ -15,7 +15,6 @@
 #include "app/ShelfRecord.h"
 #include "app/Globals.h"
 #include "app/KezMessages.h"
-#include "kit/app/LooperThreads.h"
 #include "kit/app/Messenger.h"
 #include "kit/interface/Screen.h"
 #include "kit/interface/Window.h"
@@ -43,8 +42,6 @@ constexpr float kGlobalPrefsMaxSide = 100000;
 constexpr float kAboutWidth = 400;
 constexpr float kAboutHeight = 220;
 constexpr bigtime_t kActivateLockTimeout = 1000000;
-// How long the quit waits for windows that closed themselves to finish.
-constexpr bigtime_t kWindowsPatience = 1000000;
 
 }  // namespace
 
@@ -383,7 +380,6 @@ void KezApp::CleanUp()
 	// threads of those that closed themselves (the main window by its own button, About,
 	// a settings window), which nobody joins: they may still be deleting their charts.
 	QuitWindows();
-	kit::AwaitSelfEndedLoopers(kWindowsPatience);
 	// The sampler stores "Sysinfo" and tells remote subscribers it is gone.
 	delete sysinfo;
 	sysinfo = nullptr;

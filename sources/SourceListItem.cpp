@@ -1,9 +1,9 @@
 // SourceListItem: the row's text from the provider's name.
 #include "sources/SourceListItem.h"
 
-SourceListItem::SourceListItem(vptarget_t target, long flags)
+SourceListItem::SourceListItem(vptarget_t target, long flags, uint32 outlineLevel)
 	:
-	BStringItem("", 0, false),
+	BStringItem("", outlineLevel, false),
 	target(target),
 	flags(int32(flags))
 {

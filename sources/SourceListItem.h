@@ -8,8 +8,8 @@
 class SourceListItem : public BStringItem {
 public:
 	// A source row is named after its quantity; a group row's text is set by the list.
-	// Top level and collapsed.
-	SourceListItem(vptarget_t target, long flags);
+	// Collapsed, at `outlineLevel` (0: top level).
+	SourceListItem(vptarget_t target, long flags, uint32 outlineLevel = 0);
 	~SourceListItem() override;
 
 	vptarget_t Target() const { return target; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/KezMessages.h"
 #include "kit/app/Message.h"
@@ -76,20 +77,22 @@ SourceListView::~SourceListView() = default;
 
 void SourceListView::BuildRows(int32 cpuCount)
 {
+	// Every row in the order shown, added at once: a big machine has thousands of them.
+	std::vector<BListItem*> rows;
 	for (const Row& row : kTopRows)
-		AddItem(new SourceListItem(row.target, row.flags));   // the list owns its rows
+		rows.push_back(new SourceListItem(row.target, row.flags));   // the list owns its rows
 	for (const Group& group : kGroups) {
 		auto* groupRow = new SourceListItem(VPT_NONE, 0);
 		groupRow->SetText(group.text);
-		AddItem(groupRow);
-		// Each row goes in directly below the group row, so the last processor goes first.
-		const int32 rows = std::clamp(cpuCount, 0, group.maxRows);
-		for (int32 c = rows - 1; c >= 0; c--) {
+		rows.push_back(groupRow);
+		const int32 processors = std::clamp(cpuCount, 0, group.maxRows);
+		for (int32 c = 0; c < processors; c++) {
 			const vptarget_t target = 2 * c + group.offset;
-			AddUnder(new SourceListItem(target, group.flags), groupRow);
-			AddUnder(new SourceListItem(target, group.flags | VPF_EXP_AVERAGE), groupRow);
+			rows.push_back(new SourceListItem(target, group.flags | VPF_EXP_AVERAGE, 1));
+			rows.push_back(new SourceListItem(target, group.flags, 1));
 		}
 	}
+	AddList(rows);
 }
 
 bool SourceListView::MakeDragMessage(int32 index, BMessage* message) const
@@ -102,14 +105,15 @@ bool SourceListView::MakeDragMessage(int32 index, BMessage* message) const
 		AddSource(message, row);
 		return true;
 	}
-	// A group, collapsed or not, drags every row directly under it.
-	const int32 count = CountItemsUnder(row, true);
-	for (int32 i = 0; i < count; i++) {
-		auto* under = dynamic_cast<SourceListItem*>(ItemUnderAt(row, true, i));
+	// A group, collapsed or not, drags every row directly under it: thousands on a big
+	// machine, so in one pass.
+	EachItemUnder(row, true, [](BListItem* item, void* data) -> BListItem* {
+		auto* under = dynamic_cast<SourceListItem*>(item);
 		if (under == nullptr)
-			break;
-		AddSource(message, under);
-	}
+			return item;   // not a source row: the group ends here
+		AddSource(static_cast<BMessage*>(data), under);
+		return nullptr;
+	}, message);
 	return true;
 }
 

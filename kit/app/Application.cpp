@@ -15,7 +15,6 @@
 #include "kit/app/Delivery.h"
 #include "kit/app/Message.h"
 #include "kit/app/Port.h"
-#include "kit/app/LooperThreads.h"
 #include "kit/app/QuitSignals.h"
 #include "kit/app/TargetRegistry.h"
 #include "kit/interface/TextViewClipboard.h"
@@ -24,9 +23,6 @@ BApplication* be_app = nullptr;
 BMessenger be_app_messenger;
 
 namespace {
-
-// How long Run() waits at its end for windows that closed themselves to finish.
-constexpr bigtime_t kSelfEndedPatience = 1000000;
 
 bool IsValidSignature(const char* signature)
 {
@@ -136,10 +132,9 @@ thread_id BApplication::Run()
 	Loop();
 
 	Lock();
+	// Windows that closed themselves may still be deleting their views and display windows:
+	// this waits for them too, as the program takes the display away once Run() returns.
 	QuitWindows();
-	// Windows that closed themselves may still be deleting their views and display windows;
-	// the program takes the display away once Run() returns.
-	kit::AwaitSelfEndedLoopers(kSelfEndedPatience);
 	EndLoop();
 	kit::TargetRegistry::Default().SetThreadLooper(self, nullptr);
 	Unlock();

@@ -69,9 +69,10 @@ public:
 	BWindow* WindowAt(int32 index) const;
 
 protected:
-	// Quits every window still open, each in its own thread; the application thread gives
-	// up its lock meanwhile. The loop does this when it ends; an application whose windows
-	// use what it is about to destroy calls it first.
+	// Quits every window still open, each in its own thread, and waits (a second at most)
+	// until they and the threads of windows that closed themselves have ended; the
+	// application thread gives up its lock meanwhile. The loop does this when it ends; an
+	// application whose windows use what it is about to destroy calls it first.
 	void QuitWindows();
 
 private:

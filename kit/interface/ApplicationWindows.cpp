@@ -16,6 +16,13 @@ BWindow* BApplication::WindowAt(int32 index) const
 	return windows[size_t(index)];
 }
 
+namespace {
+
+// How long the application waits for its windows to go before it goes on without them.
+constexpr bigtime_t kWindowsPatience = 1000000;
+
+}  // namespace
+
 // Each window quits in its own thread, which may be waiting for the application's lock
 // meanwhile; so the lock is given up while the windows go.
 void BApplication::QuitWindows()
@@ -23,15 +30,7 @@ void BApplication::QuitWindows()
 	int32 held = IsLocked() ? CountLocks() : 0;
 	for (int32 i = 0; i < held; i++)
 		Unlock();
-	for (const BMessenger& messenger : kit::WindowPrivate::WindowMessengers()) {
-		// A window that quit meanwhile fails the lock.
-		if (!messenger.LockTarget())
-			continue;
-		BLooper* looper = nullptr;
-		messenger.Target(&looper);
-		if (looper != nullptr)
-			looper->Quit();
-	}
+	kit::QuitAllWindows(kWindowsPatience);
 	for (int32 i = 0; i < held; i++)
 		Lock();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "kit/interface/ControlLook.h"
 
@@ -48,6 +49,28 @@ bool BOutlineListView::AddItem(BListItem* item, int32 fullListIndex)
 	fFullList.insert(fFullList.begin() + fullListIndex, item);
 	Rebuild();
 	if (item->IsSelected())
+		NotifySelectionChanged();
+	return true;
+}
+
+bool BOutlineListView::AddList(const std::vector<BListItem*>& items)
+{
+	std::unordered_set<const BListItem*> taken(fFullList.begin(), fFullList.end());
+	for (const BListItem* item : items) {
+		if (item == nullptr || !taken.insert(item).second)
+			return false;
+	}
+	BFont font;
+	GetFont(&font);
+	bool selected = false;
+	fFullList.reserve(fFullList.size() + items.size());
+	for (BListItem* item : items) {
+		item->Update(this, &font);
+		selected |= item->IsSelected();
+		fFullList.push_back(item);
+	}
+	Rebuild();
+	if (selected)
 		NotifySelectionChanged();
 	return true;
 }
@@ -196,6 +219,19 @@ BListItem* BOutlineListView::ItemUnderAt(BListItem* underItem, bool oneLevelOnly
 	ForEachUnder(underItem, oneLevelOnly, [&](BListItem* item) {
 		if (index-- == 0)
 			found = item;
+		return found == nullptr;
+	});
+	return found;
+}
+
+BListItem* BOutlineListView::EachItemUnder(BListItem* underItem, bool oneLevelOnly,
+	BListItem* (*eachFunc)(BListItem*, void*), void* data) const
+{
+	BListItem* found = nullptr;
+	if (eachFunc == nullptr)
+		return found;
+	ForEachUnder(underItem, oneLevelOnly, [&](BListItem* item) {
+		found = eachFunc(item, data);
 		return found == nullptr;
 	});
 	return found;

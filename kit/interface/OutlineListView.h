@@ -27,6 +27,11 @@ public:
 	// full list (or inserts at `fullListIndex`, 0..FullListCountItems()).
 	bool AddItem(BListItem* item) override;
 	bool AddItem(BListItem* item, int32 fullListIndex) override;
+	// Appends every one of `items` to the full list, in their order, each keeping its own
+	// outline level: one pass over the list for them all, where adding thousands one at a
+	// time costs a pass each. False (nothing owned) when one is null, named twice or already
+	// in the list.
+	bool AddList(const std::vector<BListItem*>& items);
 	// Inserts `item` directly below `superitem`, one level deeper, as its first sub-row.
 	// False (nothing owned) when `superitem` is not in the list.
 	bool AddUnder(BListItem* item, BListItem* superitem);
@@ -57,6 +62,10 @@ public:
 	// `oneLevelOnly`, else all of them; ItemUnderAt picks the index-th, null past the end.
 	int32 CountItemsUnder(BListItem* underItem, bool oneLevelOnly) const;
 	BListItem* ItemUnderAt(BListItem* underItem, bool oneLevelOnly, int32 index) const;
+	// Calls `eachFunc` with each of those rows in order, in one pass (ItemUnderAt looks from
+	// the start every time), until it returns non-null: returns that, or null.
+	BListItem* EachItemUnder(BListItem* underItem, bool oneLevelOnly,
+		BListItem* (*eachFunc)(BListItem*, void*), void* data) const;
 
 protected:
 	// The latch of a row at `level` whose frame is `itemRect`.

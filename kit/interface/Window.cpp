@@ -4,9 +4,12 @@
 #include "kit/interface/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 
 #include "kit/app/Application.h"
+#include "kit/app/LooperThreads.h"
 #include "kit/app/Message.h"
 #include "kit/interface/Button.h"
 #include "kit/interface/ScreenPlacement.h"
@@ -20,6 +23,8 @@ constexpr float kMaxSide = 16384;
 
 std::mutex sWindowsMutex;
 std::vector<BWindow*> sWindows;   // guarded by sWindowsMutex
+std::condition_variable sWindowGone;
+uint64 sWindowsGone = 0;   // guarded by sWindowsMutex
 
 float SaneNumber(float value, float low, float high)
 {
@@ -102,7 +107,9 @@ BWindow::~BWindow()
 	{
 		std::lock_guard<std::mutex> guard(sWindowsMutex);
 		std::erase(sWindows, this);
+		sWindowsGone++;
 	}
+	sWindowGone.notify_all();
 	// No display event may reach a half-destroyed window.
 	if (fDisplay != nullptr && fDisplayWindow != kit::kNoDisplayWindow)
 		fDisplay->DestroyWindow(fDisplayWindow);
@@ -490,6 +497,43 @@ std::vector<BMessenger> WindowPrivate::WindowMessengers()
 	for (BWindow* window : sWindows)
 		messengers.emplace_back(window);
 	return messengers;
+}
+
+bool QuitAllWindows(bigtime_t timeout)
+{
+	const bigtime_t deadline = system_time() + std::max<bigtime_t>(timeout, 0);
+	for (;;) {
+		uint64 goneBefore;
+		{
+			std::lock_guard<std::mutex> guard(sWindowsMutex);
+			goneBefore = sWindowsGone;
+		}
+		std::vector<BMessenger> windows = WindowPrivate::WindowMessengers();
+		if (windows.empty())
+			break;
+		// Quit() joins the thread of each window quit here; one that fails the lock is
+		// already on its way out, or was quit by another window meanwhile. A busy window is
+		// waited for, but not past the deadline.
+		for (const BMessenger& messenger : windows) {
+			if (messenger.LockTargetWithTimeout(std::max<bigtime_t>(deadline - system_time(), 0))
+				!= B_OK) {
+				continue;
+			}
+			BLooper* looper = nullptr;
+			messenger.Target(&looper);
+			if (looper != nullptr)
+				looper->Quit();
+		}
+		// Windows left are deleting themselves in their own threads: wait until one is gone.
+		std::unique_lock<std::mutex> guard(sWindowsMutex);
+		const bool changed = sWindowGone.wait_for(guard,
+			std::chrono::microseconds(std::max<bigtime_t>(deadline - system_time(), 0)),
+			[&] { return sWindows.empty() || sWindowsGone != goneBefore; });
+		if (!changed)
+			return false;
+	}
+	// Their threads may still be ending once the windows are gone from the list.
+	return AwaitSelfEndedLoopers(std::max<bigtime_t>(deadline - system_time(), 0));
 }
 
 }  // namespace kit

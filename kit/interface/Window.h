@@ -249,4 +249,10 @@ public:
 	// The window thread's timers, for kit views that act while a button is held.
 	static LoopSources& Sources(BWindow& window);
 };
+
+// Quits every window of the process, each in its own thread, and waits until none is left
+// and the threads of those that quit themselves meanwhile (a window quitting may quit others)
+// have ended, or until `timeout` has passed; true when all are gone. Not from a window's
+// thread; a caller holding a lock the windows may need gives it up first.
+bool QuitAllWindows(bigtime_t timeout);
 }  // namespace kit

@@ -43,8 +43,13 @@ has_kez_window() {
 	[ -n "$(kez_window)" ] && xwininfo -id "$(kez_window)" | grep -q IsViewable
 }
 
+# fail MESSAGE: ends the script; what Kez said on stderr, where it was kept, comes along.
 fail() {
 	echo "FAIL: $*" >&2
+	if [ -s "${work:-}/kez.err" ]; then
+		echo "--- the end of Kez's stderr:" >&2
+		tail -n 20 "$work/kez.err" >&2
+	fi
 	exit 1
 }
 
@@ -176,10 +181,117 @@ app_pid() {
 	return 1
 }
 
-# end_at_exit PID...: the processes are killed when the script ends, however it ends, and $work
-# is removed then. It sets the EXIT trap, so a script that needs its own calls neither.
+# end_at_exit PID...: the processes are killed when the script ends, however it ends, and so is
+# the Kez of $pid, whichever runs then; $work is removed then. It sets the EXIT trap, so a
+# script that needs its own calls neither.
 exit_pids=()
 end_at_exit() {
 	exit_pids+=("$@")
-	trap 'for p in "${exit_pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+	trap 'for p in ${pid:-} "${exit_pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+}
+
+# private_screen [WxH]: private folders, ended at exit with every process given to end_at_exit,
+# and a private X server; kez_desktop [WxH] adds a window manager (real frames, moves and
+# close buttons) once the folders are there (it writes into its cache folder).
+private_screen() {
+	use_private_folders
+	end_at_exit
+	start_xvfb "${1:-1024x768}"
+}
+kez_desktop() {
+	private_screen "$@"
+	start_wm
+}
+
+# start_kez_window: starts $bin/kez, its stderr added to $work/kez.err, and waits until its main
+# window is mapped and Kez handles SIGTERM; sets pid and window.
+start_kez_window() {
+	"$bin/$kez_program" 2>>"$work/kez.err" &
+	pid=$!
+	wait_until 20 has_kez_window || fail "no Kez window appeared"
+	window=$(kez_window)
+	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
+}
+
+# window_named TITLE: the id of a window of exactly that title, or nothing; has_window_named
+# TITLE: true while there is one.
+window_named() {
+	xdotool search --name "^$1\$" 2>/dev/null | head -n 1
+}
+has_window_named() {
+	[ -n "$(window_named "$1")" ]
+}
+# window_geometry ID: the content area as "X Y WIDTH HEIGHT", as the server has it.
+window_geometry() {
+	xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+		/Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+# steady_geometry ID: the window's geometry once two reads in a row agree (a window manager may
+# move a window in more than one step).
+steady_geometry() {
+	local last=
+	same_as_last() {
+		local now
+		now=$(window_geometry "$1")
+		[ "$now" = "$last" ] && return 0
+		last=$now
+		return 1
+	}
+	wait_until 5 same_as_last "$1" || fail "window $1 never stood still"
+	echo "$last"
+}
+# moved_from ID "X Y": waits until the window's content no longer starts at X Y.
+moved_from() {
+	away() { [ "$(window_geometry "$1" | cut -d' ' -f1,2)" != "$2" ]; }
+	wait_until 5 away "$1" "$2" || fail "window $1 did not move from $2"
+}
+
+# screen_sum W H X Y: the screen rectangle's pixels as a checksum; screen_colour X Y: one pixel
+# as #RRGGBB.
+screen_sum() {
+	import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- 2>/dev/null | md5sum
+}
+screen_colour() {
+	import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null \
+		| awk 'NR == 2 {print $3}' | cut -c1-7
+}
+# changes_from SUM W H X Y: true once the rectangle's checksum is no longer SUM.
+changes_from() {
+	[ "$(screen_sum "$2" "$3" "$4" "$5")" != "$1" ]
+}
+
+# stands_still W H X Y: the rectangle is the same 0.4 s apart (a paused chart, say); with
+# wait_until, a wait until it stops changing.
+stands_still() {
+	local before
+	before=$(screen_sum "$@")
+	sleep 0.4
+	[ "$(screen_sum "$@")" = "$before" ]
+}
+
+# The kit's pop-up menus open with their left-top corner, a dark border, at the pointer, and
+# are light grey inside. open_menu_at X Y: a secondary click at the screen's (X, Y), waiting
+# until the menu shows there (menu_x, menu_y are its corner); choose_item OFFSET: the item
+# whose middle lies OFFSET rows below the menu's top, then waiting until the menu is gone.
+menu_shown_at() {
+	[ "$(screen_colour "$1" "$2")" = "#606060" ] \
+		&& [ "$(screen_colour $(($1 + 3)) $(($2 + 3)))" = "#D8D8D8" ]
+}
+menu_gone_from() { ! menu_shown_at "$1" "$2"; }
+open_menu_at() {
+	menu_x=$1 menu_y=$2
+	xdotool mousemove "$menu_x" "$menu_y" click 3
+	wait_until 5 menu_shown_at "$menu_x" "$menu_y" || fail "no menu at the pointer ($menu_x, $menu_y)"
+}
+choose_item() {
+	xdotool mousemove $((menu_x + 40)) $((menu_y + $1)) click 1
+	wait_until 5 menu_gone_from "$menu_x" "$menu_y" || fail "the menu did not close"
+}
+
+# focus_window ID: a click at (X, Y) of the window (default: 300, 8, the empty end of Kez's
+# menu bar), waiting until the window manager has given it the focus.
+focus_window() {
+	xdotool mousemove --window "$1" "${2:-300}" "${3:-8}" click 1
+	focused() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+	wait_until 5 focused "$1" || fail "window $1 did not get the focus"
 }

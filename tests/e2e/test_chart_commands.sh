@@ -8,19 +8,11 @@
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
-start_xvfb 1024x768
-use_private_folders
-end_at_exit
-# After the private folders: the window manager writes into its cache folder.
-start_wm
+kez_desktop
 user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
 shots=${KEZ_E2E_SHOTS:-$work/shots}
 mkdir -p "$shots"
 
-# The screen's pixel at X Y as #RRGGBB.
-pixel() {
-	import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null | awk 'NR == 2 {print $3}' | cut -c1-7
-}
 # Pixels of the colour $5 in the screen rectangle X Y WIDTH HEIGHT.
 count_colour() {
 	import -window root -crop "$3x$4+$1+$2" +repage -depth 8 txt:- 2>/dev/null | grep -ci "$5" || true
@@ -33,13 +25,8 @@ shot() {
 }
 
 start_kez() {
-	"$bin/kez" &
-	pid=$!
-	end_at_exit "$pid"
-	wait_until 20 has_kez_window || fail "no Kez window appeared"
-	window=$(kez_window)
-	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
-	read -r wx wy < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+	start_kez_window
+	read -r wx wy _ <<<"$(window_geometry "$window")"
 	# The chart holder lies at (3, 48) of the window's content, 379 x 157.
 	hx=$((wx + 3))
 	hy=$((wy + 48))
@@ -69,22 +56,11 @@ expect_tops() {
 	wait_until 5 has_tops "$1" || fail "the charts start at rows '$(chart_tops)', not '$1'"
 }
 
-# The menu's left-top corner, its border, lies at the pointer; its inside is light grey.
-menu_at() { [ "$(pixel "$1" "$2")" = "#606060" ] && [ "$(pixel $(($1 + 3)) $(($2 + 3)))" = "#D8D8D8" ]; }
-menu_gone() { ! menu_at "$1" "$2"; }
-# open_menu X Y: a right click at (X, Y) of the holder; sets mx, my to the menu's corner.
-open_menu() {
-	mx=$((hx + $1))
-	my=$((hy + $2))
-	xdotool mousemove "$mx" "$my" click 3
-	wait_until 5 menu_at "$mx" "$my" || fail "no menu at the pointer ($mx, $my)"
-}
+# open_menu X Y: a right click at (X, Y) of the holder, its menu at the pointer.
+open_menu() { open_menu_at $((hx + $1)) $((hy + $2)); }
 # choose OFFSET: the item whose middle lies OFFSET rows below the menu's top (items are 21
 # rows high, separators 8): Add new chart 39, Delete this chart 60, Pause 110.
-choose() {
-	xdotool mousemove $((mx + 40)) $((my + $1)) click 1
-	wait_until 5 menu_gone "$mx" "$my" || fail "the menu did not close"
-}
+choose() { choose_item "$1"; }
 
 # A first start: six charts of 26 rows (the last one 27).
 start_kez
@@ -94,7 +70,7 @@ shot "$wx" "$wy" 385 208 six
 # The menu of the third chart, at the pointer; "Add new chart" makes seven, of 23 rows
 # (ceil(156 / 7)), the last one 19.
 open_menu 150 65
-shot $((mx - 40)) $((my - 20)) 240 180 menu
+shot $((menu_x - 40)) $((menu_y - 20)) 240 180 menu
 choose 39
 expect_tops "0 23 46 69 92 115 138"
 shot "$wx" "$wy" 385 208 seven
@@ -116,11 +92,10 @@ standing() { local a b; a=$(first_chart); sleep 1; b=$(first_chart); [ "$a" = "$
 wait_until 10 moving || fail "the first chart does not move"
 open_menu 200 20
 choose 110
-sleep 0.3
-standing || fail "the paused chart still changes"
+wait_until 10 standing || fail "the paused chart still changes"
 shot "$hx" "$hy" 379 26 paused
 open_menu 200 20
-shot $((mx - 40)) $((my - 20)) 240 180 menu-paused
+shot $((menu_x - 40)) $((menu_y - 20)) 240 180 menu-paused
 choose 110
 wait_until 10 moving || fail "the chart does not move after the second Pause"
 
@@ -173,7 +148,7 @@ wait_until 10 host_viewable || fail "the host window is not shown"
 keep_above() { wmctrl -i -r "$wid" -b add,above 2>/dev/null; }
 wait_until 10 keep_above || fail "the host window could not be kept above"
 read -r rx ry < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-outside() { [ "$(pixel $((rx + $1)) $((ry + $2)))" = "#FFFFFF" ]; }
+outside() { [ "$(screen_colour $((rx + $1)) $((ry + $2)))" = "#FFFFFF" ]; }
 inside() { ! outside "$1" "$2"; }
 full() { inside 200 70 && inside 239 79; }
 wait_until 10 full || fail "no chart over the whole host"

@@ -7,19 +7,8 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 
-use_private_folders
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+kez_desktop
 user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
-start_xvfb 1024x768
-start_wm
-
-start_kez() {
-	"$bin/kez" &
-	pid=$!
-	wait_until 20 has_kez_window || fail "no Kez window appeared"
-	window=$(kez_window)
-	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
-}
 not_running() {
 	! kill -0 "$pid" 2>/dev/null
 }
@@ -51,7 +40,7 @@ charts_pixels() {
 }
 
 # A first start: the defaults' frame (an inclusive 384 x 207), the Charts page.
-start_kez
+start_kez_window
 xprop -id "$window" _NET_WM_NAME | grep -q '"Kez"' || fail "the title is not Kez"
 expect_geometry "38 222 385 208"
 before=$(charts_pixels 38 222)
@@ -98,7 +87,7 @@ grep -A6 '^  "MainWindow"' "$work/user.txt" | grep -qF "\"_frame\" RECT BRect(l:
 grep -qxF '    "Selection" LONG 0' "$work/user.txt" || fail "the page is not stored"
 
 # The next start: where it was, on the page it was on; Ctrl+Q quits and stores it again.
-start_kez
+start_kez_window
 expect_geometry "$left"
 click_tab 1
 expect_geometry "$x $y 385 208"

@@ -6,27 +6,11 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 
-use_private_folders
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+kez_desktop
 shots=${KEZ_SHOTS:-$work}
-start_xvfb 1024x768
-start_wm
+start_kez_window
 
-"$bin/kez" 2>>"$work/kez.err" &
-pid=$!
-wait_until 20 has_kez_window || fail "no Kez window appeared"
-window=$(kez_window)
-wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
-
-named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
-has_named() { [ -n "$(named "$1")" ]; }
-viewable() { [ -n "$(named "$1")" ] && xwininfo -id "$(named "$1")" | grep -q IsViewable; }
-geometry() {
-	xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-		/Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-# pixels W H X Y: the screen rectangle as a checksum.
-pixels() { import -window root -crop "${1}x${2}+${3}+${4}" rgb:- 2>/dev/null | md5sum; }
+viewable() { [ -n "$(window_named "$1")" ] && xwininfo -id "$(window_named "$1")" | grep -q IsViewable; }
 
 # count_pixels AREA CONDITION: how many pixels of the screen's AREA (WxH+X+Y) meet the awk
 # CONDITION on their red r, green g and blue b (0 to 255).
@@ -37,35 +21,26 @@ count_pixels() {
 greens() { count_pixels "$1" 'g > 200 && r < 60 && b < 60'; }
 # The chart's bright red pixels.
 reds() { count_pixels "360x18+$((mx + 6))+$((cy - 9))" 'r > 200 && g < 60 && b < 60'; }
-read -r mx my mw mh <<<"$(geometry "$window")"
+read -r mx my mw mh <<<"$(window_geometry "$window")"
 cx=$((mx + 150)) cy=$((my + 120))
 # chart_menu DY: the chart's menu, opened where the pointer is, and its item DY pixels down.
 chart_menu() {
-	local closed
-	closed=$(pixels 80 100 $((cx + 10)) $((cy + 5)))
-	menu_open() { [ "$(pixels 80 100 $((cx + 10)) $((cy + 5)))" != "$closed" ]; }
-	xdotool mousemove "$cx" "$cy" click 3
-	wait_until 5 menu_open || fail "the chart's menu did not open"
-	xdotool mousemove $((cx + 40)) $((cy + $1)) click 1
+	open_menu_at "$cx" "$cy"
+	choose_item "$1"
 }
 # "Pause" first: the chart stands still, so only the colour changes it.
 chart_menu 111
 # The third chart ("CPUs (exp)"), between its neighbours' edges.
-chart_pixels() { pixels 360 18 $((mx + 6)) $((cy - 9)); }
-stands_still() {
-	local before
-	before=$(chart_pixels)
-	sleep 0.4
-	[ "$(chart_pixels)" = "$before" ]
-}
-wait_until 10 stands_still || fail "the paused chart kept moving"
+chart_area() { echo 360 18 $((mx + 6)) $((cy - 9)); }
+chart_pixels() { screen_sum $(chart_area); }
+wait_until 10 stands_still $(chart_area) || fail "the paused chart kept moving"
 still=$(chart_pixels)
 import -window root -crop 400x220+$((mx - 10))+$((my - 10)) "$shots/colours-before.png" 2>/dev/null
 
 chart_menu 11     # "Preferences..."
 wait_until 10 viewable "Chart preferences" || fail "Preferences... opened no Chart preferences"
-prefs=$(named "Chart preferences")
-read -r px py pw ph <<<"$(geometry "$prefs")"
+prefs=$(window_named "Chart preferences")
+read -r px py pw ph <<<"$(window_geometry "$prefs")"
 import -window root -crop "${pw}x${ph}+$px+$py" "$shots/general-page.png" 2>/dev/null
 # The "Colors" tab: shown once the picker's rows of bright green are on screen.
 xdotool mousemove --window "$prefs" 150 12 click 1
@@ -75,7 +50,7 @@ import -window root -crop "${pw}x${ph}+$px+$py" "$shots/colours-page.png" 2>/dev
 [ "$(reds)" -eq 0 ] || fail "the chart shows $(reds) red pixels before any colour was picked"
 
 # Target: "Background", the third item of the menu that opens below the field.
-item_area() { pixels 80 14 $((px + 100)) $((py + 203)); }
+item_area() { screen_sum 80 14 $((px + 100)) $((py + 203)); }
 closed_menu=$(item_area)
 xdotool mousemove --window "$prefs" 125 146 click 1
 menu_shown() { [ "$(item_area)" != "$closed_menu" ]; }
@@ -91,7 +66,7 @@ import -window root -crop 400x220+$((mx - 10))+$((my - 10)) "$shots/colours-pick
 import -window root -crop "${pw}x${ph}+$px+$py" "$shots/colours-page-picked.png" 2>/dev/null
 # "Cancel": the chart's own colours come back, pixel for pixel.
 xdotool mousemove --window "$prefs" $((pw - 48)) $((ph - 14)) click 1
-wait_until 10 eval '! has_named "Chart preferences"' || fail "Cancel did not close the window"
+wait_until 10 eval '! has_window_named "Chart preferences"' || fail "Cancel did not close the window"
 restored() { [ "$(chart_pixels)" = "$still" ]; }
 wait_until 5 restored || fail "Cancel did not give the chart its colours back"
 stop_kez_with_sigterm "$pid"

@@ -7,26 +7,16 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 
-use_private_folders
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+kez_desktop
 user=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.user
-start_xvfb 1024x768
-start_wm
-
-"$bin/kez" 2>"$work/kez.err" &
-pid=$!
-wait_until 20 has_kez_window || fail "no Kez window appeared"
-window=$(kez_window)
-wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
-named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
-has_named() { [ -n "$(named "$1")" ]; }
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
-read -r mx my <<<"$(origin "$window")"
+start_kez_window
+read -r mx my _ <<<"$(window_geometry "$window")"
 # The six default charts' middles, top to bottom, and a point left of their texts.
 chart_y() { echo $((my + 32 + 26 * $1)); }
 chart_x=$((mx + 40))
 # drag BUTTON FROMX FROMY TOX TOY [UP]: pressed, moved UP pixels straight up first (a tab
-# leaves through the tab row), then there in steps like a hand, released.
+# leaves through the tab row), then there in steps like a hand, released. The pauses are a
+# hand's pacing, not waits for a result: what the drops did is read from the settings at quit.
 drag() {
 	local button=$1 x0=$2 y0=$3 x1=$4 y1=$5 up=${6:-0} step
 	xdotool mousemove "$x0" "$y0" mousedown "$button"
@@ -47,27 +37,28 @@ drag() {
 }
 
 # The third chart's ("CPUs (exp)") settings window, from its menu's first item.
-xdotool mousemove "$chart_x" "$(chart_y 3)" click 3
-sleep 0.5
-xdotool mousemove $((chart_x + 40)) $(($(chart_y 3) + 11)) click 1
-wait_until 10 has_named "Chart preferences" || fail "Preferences... opened no window"
-prefs=$(named "Chart preferences")
+open_menu_at "$chart_x" "$(chart_y 3)"
+choose_item 11
+wait_until 10 has_window_named "Chart preferences" || fail "Preferences... opened no window"
+prefs=$(window_named "Chart preferences")
+read -r px py _ <<<"$(steady_geometry "$prefs")"
 xdotool windowmove "$prefs" 480 300
-sleep 0.5
-read -r px py <<<"$(origin "$prefs")"
+moved_from "$prefs" "$px $py"
+read -r px py _ <<<"$(steady_geometry "$prefs")"
 
 # A row of the Sources page's first four ("All CPUs", as it is or averaged) onto the sixth
-# chart ("Global resources"), which has no such source.
+# chart ("Global resources"), which has no such source. The page shows once the window's
+# middle is no longer the General page's.
+page=$(screen_sum 200 100 $((px + 20)) $((py + 40)))
 xdotool mousemove --window "$prefs" 250 12 click 1
-sleep 0.5
+wait_until 5 changes_from "$page" 200 100 $((px + 20)) $((py + 40)) || fail "the Sources tab did not open its page"
 drag 1 $((px + 60)) $((py + 52)) "$chart_x" "$(chart_y 6)"
 # The "General" tab, out of the window upward, onto the first chart ("CPUs peek").
 drag 1 $((px + 50)) $((py + 12)) "$chart_x" "$(chart_y 1)" 40
 # Any tab with the right button: every page's settings, onto the fifth ("Free horsepower").
 drag 3 $((px + 150)) $((py + 12)) "$chart_x" "$(chart_y 5)" 40
 
-xdotool mousemove --window "$window" 300 8 click 1
-sleep 0.3
+focus_window "$window"
 xdotool key ctrl+q
 not_running() { ! kill -0 "$pid" 2>/dev/null; }
 wait_until 10 not_running || fail "Kez did not quit"

@@ -6,20 +6,11 @@ set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
 
-use_private_folders
-trap 'kill -KILL "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+private_screen
 common=$XDG_CONFIG_HOME/x-vnd.ovu-Kez.common
-start_xvfb 1024x768
-
-start_kez() {
-	"$bin/kez" &
-	pid=$!
-	wait_until 20 has_kez_window || fail "no Kez window appeared"
-	wait_until 20 handles_sigterm "$pid" || fail "Kez never got ready"
-}
 
 # No window manager: the window's content is at the defaults' 38, 222.
-start_kez
+start_kez_window
 xdotool mousemove --window "$(kez_window)" 56 35 click 1
 uptime_size() { xwininfo -id "$(kez_window)" | grep -q 'Width: 344' ; }
 wait_until 5 uptime_size || fail "the Uptime page did not open"
@@ -79,7 +70,7 @@ check_records
 first_uptime=$(value USLastUptime)
 
 # The same boot once more: the same record, longer.
-start_kez
+start_kez_window
 stop_kez_with_sigterm "$pid"
 pid=
 check_records

@@ -22,13 +22,6 @@ constexpr const char* kText = "The version of the saved preferences is older tha
 
 class AlertTest : public ListsTest {
 protected:
-	// Answered alerts quit themselves; the display must outlive their last steps.
-	void TearDown() override
-	{
-		EXPECT_TRUE(WaitUntil([&] { return fDisplay->Windows().empty(); }));
-		ListsTest::TearDown();
-	}
-
 	BAlert* MakeAlert(const char* title, button_width width = B_WIDTH_AS_USUAL,
 		button_spacing spacing = B_EVEN_SPACING, const char* last = "Load")
 	{

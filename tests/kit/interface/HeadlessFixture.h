@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "kit/app/Message.h"
-#include "kit/app/LooperThreads.h"
 #include "kit/app/Messenger.h"
 #include "kit/display/headless/HeadlessDisplay.h"
 #include "kit/interface/Painter.h"
@@ -39,21 +38,8 @@ protected:
 	void TearDown() override
 	{
 		// Windows quit here may quit others (a chart its settings window) that then delete
-		// themselves in their own threads: go on until no window is left, then wait for those
-		// still deleting themselves, so the display outlives every window.
-		for (int round = 0; round < 500; round++) {
-			std::vector<BMessenger> windows = WindowPrivate::WindowMessengers();
-			if (windows.empty())
-				break;
-			for (const BMessenger& messenger : windows) {
-				BLooper* looper = nullptr;
-				if (messenger.LockTarget() && messenger.Target(&looper) != nullptr)
-					looper->Quit();
-			}
-			if (!WindowPrivate::WindowMessengers().empty())
-				snooze(10000);
-		}
-		AwaitSelfEndedLoopers(5000000);
+		// themselves in their own threads: the display must outlive every one of them.
+		EXPECT_TRUE(QuitAllWindows(5000000)) << "windows still there at the end of the test";
 		Display::SetDefault(nullptr);
 	}
 

@@ -110,6 +110,21 @@ TEST_F(OutlineListViewTest, ExpandAndCollapseChangeTheVisibleRows)
 	EXPECT_EQ(list.CountItemsUnder(nullptr, true), 3);
 	EXPECT_STREQ(static_cast<BStringItem*>(list.ItemUnderAt(fGroup, true, 1))->Text(), "CPU 2");
 	EXPECT_EQ(list.ItemUnderAt(fGroup, true, 2), nullptr);
+	// EachItemUnder visits the same rows in the same order, and stops where told to.
+	std::vector<std::string> visited;
+	BListItem* stop = list.EachItemUnder(fGroup, false, [](BListItem* item, void* data) -> BListItem* {
+		auto* texts = static_cast<std::vector<std::string>*>(data);
+		texts->push_back(static_cast<BStringItem*>(item)->Text());
+		return texts->back() == "nested" ? item : nullptr;
+	}, &visited);
+	EXPECT_EQ(visited, (std::vector<std::string>{"CPU 1", "CPU 2", "nested"}));
+	EXPECT_EQ(stop, nested);
+	visited.clear();
+	EXPECT_EQ(list.EachItemUnder(nullptr, true, [](BListItem* item, void* data) -> BListItem* {
+		static_cast<std::vector<std::string>*>(data)->push_back(static_cast<BStringItem*>(item)->Text());
+		return nullptr;
+	}, &visited), nullptr);
+	EXPECT_EQ(visited, (std::vector<std::string>{"Free memory", "CPUs", "Used memory"}));
 	EXPECT_EQ(list.Superitem(nested), list.FullListItemAt(3));
 	EXPECT_EQ(list.Superitem(fGroup), nullptr);
 	// Rows are stacked without gaps.
@@ -123,6 +138,33 @@ TEST_F(OutlineListViewTest, ExpandAndCollapseChangeTheVisibleRows)
 	EXPECT_FALSE(list.AddItem(&stray, 99));
 	EXPECT_FALSE(list.AddItem(nested));
 	EXPECT_EQ(list.FullListCountItems(), 6);
+}
+
+TEST_F(OutlineListViewTest, AddListAppendsRowsAtTheirOwnLevels)
+{
+	BOutlineListView list(BRect(0, 0, 199, 199), "list");
+	Build(&list);
+	auto* group = new BStringItem("Idles", 0, false);
+	auto* first = new BStringItem("Idle 1", 1);
+	ASSERT_TRUE(list.AddList({group, first, new BStringItem("Idle 2", 1), new BStringItem("Last")}));
+	EXPECT_EQ(list.FullListCountItems(), 9);
+	EXPECT_EQ(Texts(&list), (std::vector<std::string>{"Free memory", "CPUs", "Used memory",
+		"Idles", "Last"}));
+	EXPECT_EQ(list.Superitem(first), group);
+	EXPECT_EQ(list.CountItemsUnder(group, true), 2);
+	list.Expand(group);
+	EXPECT_EQ(list.CountItems(), 7);
+	EXPECT_GT(first->Height(), 0);   // sized for the list's font like an added row
+
+	// A null, a row named twice or one already in the list: nothing is added or owned.
+	BStringItem stray("stray");
+	for (const std::vector<BListItem*>& bad : {std::vector<BListItem*>{&stray, nullptr},
+			 std::vector<BListItem*>{&stray, &stray}, std::vector<BListItem*>{&stray, first}}) {
+		EXPECT_FALSE(list.AddList(bad));
+		EXPECT_EQ(list.FullListCountItems(), 9);
+	}
+	EXPECT_TRUE(list.AddList({}));
+	EXPECT_EQ(list.FullListCountItems(), 9);
 }
 
 TEST_F(OutlineListViewTest, RemovingARowTakesItsSubRowsAlong)

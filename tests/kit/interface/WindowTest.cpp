@@ -1,6 +1,6 @@
 // BWindow on the headless display: the frame's inclusive edges, mouse messages (where,
 // buttons, clicks), transit codes, keys and shortcuts, user resizes within the size limits,
-// pulse, closing, minimizing, archiving, and the application's window list.
+// pulse, closing, minimizing, archiving, the application's window list, and quitting them all.
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -353,6 +353,101 @@ TEST_F(WindowTest, CloseButtonAsksQuitRequested)
 	EXPECT_TRUE(deleted.Wait());
 	EXPECT_EQ(asked.load(), 1);
 	EXPECT_TRUE(WaitUntil([&] { return fDisplay->Frame(id) == BRect(); }));   // destroyed
+}
+
+// A window that, as it goes, tells another to quit and waits until that one's loop has ended
+// (as a chart takes its settings window along), and one slow to delete itself.
+class LeadingWindow : public BWindow {
+public:
+	LeadingWindow() : BWindow(BRect(0, 0, 49, 49), "leading", B_TITLED_WINDOW, 0) {}
+	~LeadingWindow() override
+	{
+		follower.SendMessage(B_QUIT_REQUESTED);
+		EXPECT_TRUE(WaitUntil([&] { return !follower.IsValid(); }));
+	}
+
+	BMessenger follower;
+};
+
+// Its view is slow to delete: the window is off the window list by then.
+class SlowView : public BView {
+public:
+	SlowView(Gate* release, std::atomic<bool>* deleted)
+		: BView(BRect(0, 0, 9, 9), "slow", B_FOLLOW_NONE, 0), fRelease(release),
+		  fDeleted(deleted) {}
+	~SlowView() override
+	{
+		fRelease->Wait();
+		*fDeleted = true;
+	}
+
+private:
+	Gate* fRelease;
+	std::atomic<bool>* fDeleted;
+};
+
+class SlowWindow : public BWindow {
+public:
+	// `release`, `deleted` and `blocked` belong to the test and outlive the window; 'blok'
+	// holds the window's thread until `release` opens.
+	SlowWindow(Gate* release, std::atomic<bool>* deleted, Gate* blocked = nullptr)
+		: BWindow(BRect(60, 0, 109, 49), "slow", B_TITLED_WINDOW, 0), fRelease(release),
+		  fBlocked(blocked)
+	{
+		AddChild(new SlowView(release, deleted));
+	}
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == 'blok') {
+			fBlocked->Open();
+			fRelease->Wait();
+		} else {
+			BWindow::MessageReceived(message);
+		}
+	}
+
+private:
+	Gate* fRelease;
+	Gate* fBlocked;
+};
+
+TEST_F(WindowTest, QuitAllWindowsWaitsForWindowsThatQuitThemselves)
+{
+	Gate release;
+	std::atomic<bool> deleted{false};
+	// The leading window comes first in the window list, so it is quit first.
+	auto* leading = new LeadingWindow();
+	auto* slow = new SlowWindow(&release, &deleted);
+	leading->follower = BMessenger(slow);
+	Show(slow);
+	Show(leading);
+	std::thread opener([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(200));
+		release.Open();
+	});
+	EXPECT_TRUE(QuitAllWindows(5000000));
+	// Gone from the list is not enough: the slow window's thread has finished deleting it.
+	EXPECT_TRUE(deleted.load());
+	EXPECT_TRUE(WindowPrivate::AllWindows().empty());
+	EXPECT_TRUE(fDisplay->Windows().empty());
+	opener.join();
+}
+
+TEST_F(WindowTest, QuitAllWindowsGivesUpOnAStuckWindowAtTheDeadline)
+{
+	Gate release, blocked;
+	std::atomic<bool> deleted{false};
+	auto* stuck = new SlowWindow(&release, &deleted, &blocked);
+	Show(stuck);
+	stuck->PostMessage('blok');
+	ASSERT_TRUE(blocked.Wait());
+	bigtime_t start = system_time();
+	EXPECT_FALSE(QuitAllWindows(100000));
+	EXPECT_LT(system_time() - start, 2000000);
+	EXPECT_FALSE(deleted.load());
+	release.Open();
+	EXPECT_TRUE(QuitAllWindows(5000000));
+	EXPECT_TRUE(deleted.load());
 }
 
 TEST_F(WindowTest, MinimizeBeforeShowAndHideNesting)
