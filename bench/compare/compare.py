@@ -651,8 +651,9 @@ def main():
               "switches of every thread; \"private\" is the part of the resident memory that the "
               "program shares with no other process, at the end of the run; \"read\" is the bytes its read calls returned (the X "
               "connection is read with recvmsg, which this does not count: /proc, mostly); \"sent "
-              "to X\" is counted by a forwarder between the program and its server. Kez draws through "
-              "shared memory, so its pixels are not in the X bytes.", ""]
+              "to X\" is counted by a forwarder between the program and its server. Kez sends the pixels "
+              "of a small change in its requests, which these bytes count, and a larger change "
+              "through shared memory, which they do not.", ""]
     text = "\n".join(lines)
     print(text)
     if args.out:

@@ -157,6 +157,15 @@ struct FontEngine::State {
 	std::vector<std::unique_ptr<FaceEntry>> faces;
 	std::unordered_map<std::string, int32> faceByFile;
 	std::unordered_map<std::string, int32> resolved;   // request -> face, -1 for none
+	// The request answered last: a window draws its texts in one or two fonts, and this
+	// spares building the key for each string.
+	struct Request {
+		font_family family = {};
+		font_style style = {};
+		uint16 face = 0;
+		int32 id = -1;
+		bool valid = false;
+	} last;
 	std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
 	size_t glyphBytes = 0;
 
@@ -280,10 +289,21 @@ int32 FontEngine::State::Resolve(const BFont& font)
 	font_family family;
 	font_style style;
 	font.GetFamilyAndStyle(&family, &style);
+	if (last.valid && last.face == font.Face() && std::strcmp(last.family, family) == 0
+		&& std::strcmp(last.style, style) == 0)
+		return last.id;
 	std::string key = std::string(family) + '\n' + style + '\n' + std::to_string(font.Face());
+	auto remember = [&](int32 id) {
+		std::memcpy(last.family, family, sizeof(family));
+		std::memcpy(last.style, style, sizeof(style));
+		last.face = font.Face();
+		last.id = id;
+		last.valid = true;
+		return id;
+	};
 	auto found = resolved.find(key);
 	if (found != resolved.end())
-		return found->second;
+		return remember(found->second);
 	if (resolved.size() >= kMaxResolved)
 		resolved.clear();
 
@@ -321,7 +341,7 @@ int32 FontEngine::State::Resolve(const BFont& font)
 		}
 	}
 	resolved[key] = id;
-	return id;
+	return remember(id);
 }
 
 bool FontEngine::State::SetSize(FaceEntry& entry, FT_F26Dot6 size, FT_Pos shear)

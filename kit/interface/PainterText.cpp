@@ -226,7 +226,22 @@ void Painter::BlendMask(const CoverageMask& mask, int32 penX, int32 penY, const 
 	bool mono = (font.Flags() & B_DISABLE_ANTIALIASING) != 0;
 	uint32 high = PixelOf(fHigh);
 	uint32 low = PixelOf(fLow);
-	const uint32* copied = !mono && fMode == B_OP_COPY ? MixTableOf(low, fHigh) : nullptr;
+	if (!mono && fMode == B_OP_COPY) {
+		// What every refresh draws: a look-up for each covered pixel, nothing else.
+		const uint32* copied = MixTableOf(low, fHigh);
+		ForEachClipRect(box, [&](clipping_rect r) {
+			for (int32 y = r.top; y <= r.bottom; y++) {
+				uint32* row = PixelAt(0, y);
+				const uint8* coverage = &mask.cells[size_t(y - maskTop) * size_t(mask.width)
+					+ size_t(r.left - maskLeft)];
+				for (int32 x = r.left; x <= r.right; x++, coverage++) {
+					if (uint32 c = *coverage; c != 0)
+						row[x] = c == 255 ? high : copied[c];
+				}
+			}
+		});
+		return;
+	}
 	ForEachClipRect(box, [&](clipping_rect r) {
 		for (int32 y = r.top; y <= r.bottom; y++) {
 			uint32* row = PixelAt(0, y);
@@ -237,8 +252,8 @@ void Painter::BlendMask(const CoverageMask& mask, int32 penX, int32 penY, const 
 					continue;
 				if (mono || c == 255)
 					row[x] = high;
-				else if (copied != nullptr)
-					row[x] = copied[c];
+				else if (fMode == B_OP_COPY)
+					row[x] = Mix(low, fHigh, c);
 				else
 					row[x] = Mix(row[x], fHigh, c);
 			}
