@@ -12,6 +12,8 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # How long bench_steady_load watches Kez with its default window.
 BENCH_SECONDS ?= 60
+# Seconds each fuzz target runs in `make test` (empty: the build's KEZ_FUZZ_SECONDS, 10).
+FUZZ_SECONDS ?=
 # make compare: rounds, and seconds measured per program and round.
 COMPARE_ROUNDS ?= 3
 COMPARE_SECONDS ?= 15
@@ -54,7 +56,7 @@ uninstall:
 
 test: build
 	$(MAKE) deb
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The Debian package, with the distribution's tools; the files end up in DEB_DIR and lintian
 # checks them. dpkg-buildpackage writes beside the source folder, so they are moved from there.
