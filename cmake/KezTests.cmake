@@ -36,5 +36,10 @@ function(kez_test_objects)
     if(NOT KEZ_TEST_DEBUG_INFO)
       target_compile_options(${target} PRIVATE -g0)
     endif()
+    # g++ takes each file of a unity build for a header, where a fixture in an anonymous
+    # namespace would be worth a warning; here it is the file's own.
+    if(NOT KEZ_CLANG)
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endforeach()
 endfunction()
