@@ -9,9 +9,14 @@ RELEASE_BUILD ?= build/release
 BENCH_BUILD ?= build/bench
 DEB_DIR ?= build/deb
 JOBS ?= $(shell nproc)
+# Most tests spend their time waiting on windows, peers and timers: twice as many tests as jobs
+# keep the cores busy (a fuzzer, which computes all the time, takes two places).
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX ?= /usr/local
 # How long bench_steady_load watches Kez with its default window.
 BENCH_SECONDS ?= 60
+# Seconds each fuzz target runs in `make test` (empty: the build's KEZ_FUZZ_SECONDS, 10).
+FUZZ_SECONDS ?=
 # make compare: rounds, and seconds measured per program and round.
 COMPARE_ROUNDS ?= 3
 COMPARE_SECONDS ?= 15
@@ -54,7 +59,7 @@ uninstall:
 
 test: build
 	$(MAKE) deb
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
 
 # The Debian package, with the distribution's tools; the files end up in DEB_DIR and lintian
 # checks them. dpkg-buildpackage writes beside the source folder, so they are moved from there.

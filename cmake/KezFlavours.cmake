@@ -59,3 +59,13 @@ if(KEZ_SANITIZE)
   add_compile_options(${KEZ_SAN_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The developers' build links some thirty programs with the sanitizers' runtimes: LLVM's linker
+# does it in a fraction of the time. The users' flavour keeps the system's linker.
+if(KEZ_DEVELOPER AND KEZ_CLANG)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KEZ_HAVE_LLD)
+  if(KEZ_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# run-fuzzer.sh BINARY SEED_DIR SECONDS: a short fuzzing run on a scratch copy of the seeds.
+# run-fuzzer.sh BINARY SEED_DIR SECONDS: a short fuzzing run on a scratch copy of the seeds;
+# FUZZ_SECONDS, when set, runs it that long instead.
 set -euo pipefail
-bin=$1 seeds=$2 seconds=$3
+bin=$1 seeds=$2 seconds=${FUZZ_SECONDS:-$3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus"

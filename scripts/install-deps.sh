@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build clang libclang-rt-14-dev g++ make pkg-config
+  cmake ninja-build clang libclang-rt-14-dev lld g++ make pkg-config
   debhelper dpkg-dev lintian desktop-file-utils appstream man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 attr

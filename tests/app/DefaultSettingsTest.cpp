@@ -33,15 +33,15 @@
 
 namespace {
 
-using Bytes = std::array<uint8, 4>;
+using ColorBytes = std::array<uint8, 4>;
 
 // "00 FF FF 00, 6F 74 AE 00": colours as the tables write them.
-std::vector<Bytes> Colors(const char* text)
+std::vector<ColorBytes> Colors(const char* text)
 {
-	std::vector<Bytes> colors;
+	std::vector<ColorBytes> colors;
 	std::istringstream in(text);
 	while (in) {
-		Bytes color{};
+		ColorBytes color{};
 		for (uint8& byte : color) {
 			unsigned value = 0;
 			if (!(in >> std::hex >> value))
@@ -54,21 +54,21 @@ std::vector<Bytes> Colors(const char* text)
 	return colors;
 }
 
-Bytes Only(const char* text)
+ColorBytes Only(const char* text)
 {
-	std::vector<Bytes> colors = Colors(text);
+	std::vector<ColorBytes> colors = Colors(text);
 	EXPECT_EQ(colors.size(), 1u) << text;
-	return colors.empty() ? Bytes{} : colors[0];
+	return colors.empty() ? ColorBytes{} : colors[0];
 }
 
-Bytes BytesOf(rgb_color color)
+ColorBytes BytesOf(rgb_color color)
 {
 	return {color.red, color.green, color.blue, color.alpha};
 }
 
 // A new chart's slot colour: slot 0 is (100, 100, 220, 0); each further slot adds 8 times its
 // number to red, green and blue, wrapping, with alpha 255.
-Bytes DefaultSlot(int slot)
+ColorBytes DefaultSlot(int slot)
 {
 	if (slot == 0)
 		return {100, 100, 220, 0};
@@ -129,13 +129,13 @@ const ExpectedChart kCharts[] = {
 // Chart 4 colours four of its free slots itself.
 const char* const kChart4Slots2To5 = "7C 61 8B 00, 72 7B 32 00, 72 91 94 00, 9B 61 60 00";
 
-std::vector<Bytes> ExpectedSlots(size_t chart)
+std::vector<ColorBytes> ExpectedSlots(size_t chart)
 {
-	std::vector<Bytes> slots = Colors(kCharts[chart].usedColors);
+	std::vector<ColorBytes> slots = Colors(kCharts[chart].usedColors);
 	for (int slot = int(slots.size()); slot < 8; slot++)
 		slots.push_back(DefaultSlot(slot));
 	if (chart == 4) {
-		std::vector<Bytes> own = Colors(kChart4Slots2To5);
+		std::vector<ColorBytes> own = Colors(kChart4Slots2To5);
 		std::copy(own.begin(), own.end(), slots.begin() + 2);
 	}
 	return slots;
@@ -445,7 +445,7 @@ TEST(DefaultsTest, ChartsLoadWithTheirTitlesSourcesAndColours)
 		EXPECT_EQ(chart.ValueSource()->Target(), expected.value.target);
 		EXPECT_EQ(chart.ValueSource()->Flags(), expected.value.flags);
 
-		std::vector<Bytes> slots = ExpectedSlots(i);
+		std::vector<ColorBytes> slots = ExpectedSlots(i);
 		for (int32 slot = 0; slot < 8; slot++)
 			EXPECT_EQ(BytesOf(chart.ChartColor(slot)), slots[size_t(slot)]) << "slot " << slot;
 		EXPECT_EQ(BytesOf(chart.BackgroundColor()), Only("00 00 00 00"));

@@ -21,12 +21,12 @@
 #include "kit/storage/File.h"
 #include "prefs/Preferences.h"
 #include "tests/app/KezAppFixture.h"
+#include "tests/support/Microseconds.h"
 
 using kit::test::WaitUntil;
 
 namespace {
 
-constexpr bigtime_t kSecond = 1000000;
 constexpr bigtime_t kBoot = 1700000000123457;
 
 std::atomic<bigtime_t> sSinceBoot{0};

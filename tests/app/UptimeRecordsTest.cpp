@@ -10,12 +10,12 @@
 #include "app/Globals.h"
 #include "app/UptimeRecords.h"
 #include "prefs/Preferences.h"
+#include "tests/support/Microseconds.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-constexpr bigtime_t kSecond = 1000000;
 // Boot times with low bits set: they are stored as they are, never masked.
 constexpr bigtime_t kBootA = 1700000000123457;
 constexpr bigtime_t kBootB = kBootA + 86400 * kSecond + 99;

@@ -7,11 +7,10 @@
 #include <string>
 
 #include "app/UptimeText.h"
+#include "tests/support/Microseconds.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace {
-
-constexpr bigtime_t kSecond = 1000000;
 
 std::string Interval(int64 seconds)
 {

@@ -13,13 +13,13 @@
 #include "app/UptimeView.h"
 #include "prefs/Preferences.h"
 #include "tests/kit/interface/HeadlessFixture.h"
+#include "tests/support/Microseconds.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 namespace kit::test {
 namespace {
 
-constexpr bigtime_t kSecond = 1000000;
 constexpr bigtime_t kBoot = 1700000000LL * kSecond;
 
 std::atomic<bigtime_t> sFakeSinceBoot{0};

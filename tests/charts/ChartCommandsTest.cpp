@@ -7,9 +7,10 @@
 
 #include "tests/charts/ChartWindowFixture.h"
 
+// Inside the fixture's namespace rather than using it, so that its names stay out of the
+// files built with this one.
+namespace charts_test {
 namespace {
-
-using namespace charts_test;
 
 class ChartCommandsTest : public ChartWindowTest {};
 // The commands that need Kez: subscriptions and the About request.
@@ -542,3 +543,4 @@ TEST_F(ChartCommandsKezTest, AboutReachesKezFromTheHolderAndFromAReplicant)
 }
 
 }  // namespace
+}  // namespace charts_test

@@ -22,13 +22,13 @@ namespace {
 
 using kit::DisplayWindowId;
 
-constexpr rgb_color kSlot0 = {200, 10, 10, 255};
-constexpr rgb_color kSlot1 = {10, 200, 10, 255};
-constexpr rgb_color kBackground = {0, 0, 90, 255};
+constexpr rgb_color kGaugeSlot0 = {200, 10, 10, 255};
+constexpr rgb_color kGaugeSlot1 = {10, 200, 10, 255};
+constexpr rgb_color kGaugeBackground = {0, 0, 90, 255};
 constexpr rgb_color kBorder = {250, 250, 0, 255};
-constexpr uint32 kSlot0Word = 0xFFC80A0A;
-constexpr uint32 kSlot1Word = 0xFF0AC80A;
-constexpr uint32 kBackgroundWord = 0xFF00005A;
+constexpr uint32 kGaugeSlot0Word = 0xFFC80A0A;
+constexpr uint32 kGaugeSlot1Word = 0xFF0AC80A;
+constexpr uint32 kGaugeBackgroundWord = 0xFF00005A;
 constexpr uint32 kBorderWord = 0xFFFAFA00;
 constexpr uint32 kMagicWord = 0x00777477;
 
@@ -42,9 +42,9 @@ BMessage ChartSettings(BRect frame, int16 mode, std::initializer_list<int32> tar
 	BMessage message;
 	message.AddRect("_frame", frame);
 	message.AddInt16("Mode", mode);
-	AddColorSetting(&message, "ChartColor", kSlot0);
-	AddColorSetting(&message, "ChartColor", kSlot1);
-	AddColorSetting(&message, "BackgroundColor", kBackground);
+	AddColorSetting(&message, "ChartColor", kGaugeSlot0);
+	AddColorSetting(&message, "ChartColor", kGaugeSlot1);
+	AddColorSetting(&message, "BackgroundColor", kGaugeBackground);
 	AddColorSetting(&message, "BorderColor", kBorder);
 	for (int32 target : targets) {
 		BMessage source;
@@ -165,21 +165,21 @@ TEST_F(ChartGaugeTest, VerticalGaugeStacksBottomUp)
 		const int32 top = border ? 1 : 0;
 		const int32 bottom = border ? 101 : 100;
 		const int32 x = 30;
-		EXPECT_EQ(Word(id, x, top), kBackgroundWord);
-		EXPECT_EQ(Word(id, x, 24), kBackgroundWord);
-		EXPECT_EQ(Word(id, x, 25), kSlot1Word);   // row 24.5 belongs to the row below
-		EXPECT_EQ(Word(id, x, 49), kSlot1Word);
-		EXPECT_EQ(Word(id, x, 50), kSlot0Word);
-		EXPECT_EQ(Word(id, x, bottom), kSlot0Word);
+		EXPECT_EQ(Word(id, x, top), kGaugeBackgroundWord);
+		EXPECT_EQ(Word(id, x, 24), kGaugeBackgroundWord);
+		EXPECT_EQ(Word(id, x, 25), kGaugeSlot1Word);   // row 24.5 belongs to the row below
+		EXPECT_EQ(Word(id, x, 49), kGaugeSlot1Word);
+		EXPECT_EQ(Word(id, x, 50), kGaugeSlot0Word);
+		EXPECT_EQ(Word(id, x, bottom), kGaugeSlot0Word);
 		if (border) {
 			EXPECT_EQ(Word(id, x, 0), kBorderWord);
 			EXPECT_EQ(Word(id, x, 102), kBorderWord);
 			EXPECT_EQ(Word(id, 0, 60), kBorderWord);
 			EXPECT_EQ(Word(id, 61, 60), kBorderWord);
-			EXPECT_EQ(Word(id, 1, 60), kSlot0Word);
-			EXPECT_EQ(Word(id, 60, 60), kSlot0Word);
+			EXPECT_EQ(Word(id, 1, 60), kGaugeSlot0Word);
+			EXPECT_EQ(Word(id, 60, 60), kGaugeSlot0Word);
 		} else {
-			EXPECT_EQ(Word(id, 59, 60), kSlot0Word);
+			EXPECT_EQ(Word(id, 59, 60), kGaugeSlot0Word);
 		}
 		ASSERT_TRUE(window->Lock());
 		window->Quit();
@@ -209,16 +209,16 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 	struct {
 		int32 x;
 		uint32 word;
-	} columns[] = {{8, kSlot0Word}, {16, kSlot0Word}, {17, kSlot1Word}, {33, kSlot1Word},
-		{34, kSlot2Word}, {67, kSlot2Word}, {68, kBackgroundWord}, {100, kBackgroundWord}};
+	} columns[] = {{8, kGaugeSlot0Word}, {16, kGaugeSlot0Word}, {17, kGaugeSlot1Word}, {33, kGaugeSlot1Word},
+		{34, kSlot2Word}, {67, kSlot2Word}, {68, kGaugeBackgroundWord}, {100, kGaugeBackgroundWord}};
 	for (const auto& column : columns)
 		EXPECT_EQ(Word(id, column.x, y), column.word) << "column " << column.x;
-	EXPECT_EQ(Word(id, 17, 40), kSlot1Word);
+	EXPECT_EQ(Word(id, 17, 40), kGaugeSlot1Word);
 	EXPECT_EQ(Word(id, 101, y), Word(id, 150, y)) << "nothing drawn past the chart";
 
 	// A new background repaints the gauge's rest at once (columns 68..100 of 41 rows).
 	chart->SetBackgroundColor(rgb_color{9, 9, 9, 255});
-	EXPECT_TRUE(WaitForCount(id, BRect(0, 0, 100, 40), kBackgroundWord, 0));
+	EXPECT_TRUE(WaitForCount(id, BRect(0, 0, 100, 40), kGaugeBackgroundWord, 0));
 	EXPECT_TRUE(WaitForCount(id, BRect(8, 0, 100, 40), 0xFF090909, 33 * 41));
 }
 
@@ -358,7 +358,7 @@ TEST_F(ChartGaugeTest, ValueIsDrawnErasedAndRedrawn)
 		BMessage settings = UsedMemoryGauge(BPoint(20, 40));
 		settings.AddBool("Vertical", true);
 		settings.AddBool("ShowTitle", false);
-		const uint32 under = mode == ChartView::MODE_CHART ? kBackgroundWord : kSlot0Word;
+		const uint32 under = mode == ChartView::MODE_CHART ? kGaugeBackgroundWord : kGaugeSlot0Word;
 		auto* chart = new ChartView(&settings);
 		DisplayWindowId id = ShowChart(chart);
 
@@ -531,13 +531,13 @@ TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 
 	chart->SetTitleAAValue(0);
 	EXPECT_TRUE(chart->TitleFont().Flags() & B_DISABLE_ANTIALIASING);
-	EXPECT_EQ(colours(), (std::set<uint32>{kBackgroundWord, 0xFFFFFFFF}));
+	EXPECT_EQ(colours(), (std::set<uint32>{kGaugeBackgroundWord, 0xFFFFFFFF}));
 	chart->SetTitleAAValue(0.5f);
 	EXPECT_FALSE(chart->TitleFont().Flags() & B_DISABLE_ANTIALIASING);
 	EXPECT_GT(colours().size(), 2u);
 
 	chart->SetShowTitle(false);
-	EXPECT_EQ(colours(), std::set<uint32>{kBackgroundWord});
+	EXPECT_EQ(colours(), std::set<uint32>{kGaugeBackgroundWord});
 }
 
 TEST(ChartColorTest, AntialiasingColour)
@@ -597,15 +597,15 @@ TEST(ChartColorTest, ChartColourRecoloursTheSlotsHistoryOnly)
 	ChartView chart(&settings);
 	PaintHistory(chart);
 	const BBitmap* image = chart.Image();
-	ASSERT_EQ(CountWords(image, kSlot0Word), 100);
+	ASSERT_EQ(CountWords(image, kGaugeSlot0Word), 100);
 
 	chart.SetChartColor(rgb_color{1, 2, 3, 255}, 0);
-	EXPECT_EQ(CountWords(image, kSlot0Word), 0);
+	EXPECT_EQ(CountWords(image, kGaugeSlot0Word), 0);
 	EXPECT_EQ(CountWords(image, 0xFF010203), 100);
-	EXPECT_EQ(CountWords(image, kSlot1Word), 50);
+	EXPECT_EQ(CountWords(image, kGaugeSlot1Word), 50);
 	EXPECT_EQ(WordAt(image, 40, 5), 0xFF808080u);
 	EXPECT_EQ(WordAt(image, 41, 5), 0x00C80A0Au);
-	EXPECT_EQ(CountWords(image, kBackgroundWord), 100 * 30 - 152);
+	EXPECT_EQ(CountWords(image, kGaugeBackgroundWord), 100 * 30 - 152);
 	EXPECT_EQ(chart.ChartColor(0), (rgb_color{1, 2, 3, 255}));
 
 	// A colour that differs only in alpha is another pixel value.
@@ -613,8 +613,8 @@ TEST(ChartColorTest, ChartColourRecoloursTheSlotsHistoryOnly)
 	EXPECT_EQ(CountWords(image, 0x00010203), 100);
 	chart.SetChartColor(rgb_color{1, 2, 3, 0}, 0);
 	EXPECT_EQ(CountWords(image, 0x00010203), 100);
-	chart.SetChartColor(kSlot0, 8);   // no such slot
-	EXPECT_EQ(CountWords(image, kSlot0Word), 0);
+	chart.SetChartColor(kGaugeSlot0, 8);   // no such slot
+	EXPECT_EQ(CountWords(image, kGaugeSlot0Word), 0);
 }
 
 TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
@@ -624,10 +624,10 @@ TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
 	PaintHistory(chart);
 	const BBitmap* image = chart.Image();
 	const int64 background = 100 * 30 - 152;
-	ASSERT_EQ(CountWords(image, kBackgroundWord), background);
+	ASSERT_EQ(CountWords(image, kGaugeBackgroundWord), background);
 
 	chart.SetBackgroundColor(rgb_color{9, 9, 9, 255});
-	EXPECT_EQ(CountWords(image, kBackgroundWord), 0);
+	EXPECT_EQ(CountWords(image, kGaugeBackgroundWord), 0);
 	EXPECT_EQ(CountWords(image, 0xFF090909), background);
 	EXPECT_EQ(chart.LowColor(), (rgb_color{9, 9, 9, 255}));
 
@@ -636,14 +636,14 @@ TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
 	EXPECT_EQ(CountWords(image, kMagicWord), background);
 	EXPECT_EQ(chart.LowColor(), B_TRANSPARENT_COLOR);
 	// While transparent, a new background is stored but the image keeps its holes.
-	chart.SetBackgroundColor(kBackground);
+	chart.SetBackgroundColor(kGaugeBackground);
 	EXPECT_EQ(CountWords(image, kMagicWord), background);
 	chart.SetLockBgColor(true);
 	EXPECT_FALSE(chart.LockBgColor()) << "a transparent chart never follows the desktop";
 	chart.SetTransparent(false);
 	EXPECT_EQ(CountWords(image, kMagicWord), 0);
-	EXPECT_EQ(CountWords(image, kBackgroundWord), background);
-	EXPECT_EQ(CountWords(image, kSlot0Word), 100);
+	EXPECT_EQ(CountWords(image, kGaugeBackgroundWord), background);
+	EXPECT_EQ(CountWords(image, kGaugeSlot0Word), 100);
 
 	// Following the desktop (no display here: the kit's fallback colour) shows it instead.
 	chart.SetLockBgColor(true);
@@ -677,25 +677,25 @@ TEST_F(ChartGaugeTest, LowColourRecoloursTheImageAndFollowsTheDesktop)
 
 	// On screen as well, no pixel of the old colour is left.
 	chart->SetChartColor(rgb_color{1, 2, 3, 255}, 0);
-	EXPECT_TRUE(WaitForCount(id, area, kSlot0Word, 0));
+	EXPECT_TRUE(WaitForCount(id, area, kGaugeSlot0Word, 0));
 	EXPECT_TRUE(WaitForCount(id, area, 0xFF010203, 100));
-	chart->SetChartColor(kSlot0, 0);
+	chart->SetChartColor(kGaugeSlot0, 0);
 
 	chart->SetLockBgColor(true);
 	EXPECT_EQ(chart->LowColor(), (rgb_color{30, 60, 90, 255}));
-	EXPECT_EQ(CountWords(image, kBackgroundWord), 0);
+	EXPECT_EQ(CountWords(image, kGaugeBackgroundWord), 0);
 	EXPECT_EQ(CountWords(image, 0xFF1E3C5A), background);
-	EXPECT_EQ(chart->BackgroundColor(), kBackground);
-	EXPECT_TRUE(WaitForCount(id, area, kBackgroundWord, 0));
+	EXPECT_EQ(chart->BackgroundColor(), kGaugeBackground);
+	EXPECT_TRUE(WaitForCount(id, area, kGaugeBackgroundWord, 0));
 
 	chart->MySetLowColor(rgb_color{1, 1, 1, 255});
 	EXPECT_EQ(CountWords(image, 0xFF1E3C5A), 0);
 	EXPECT_EQ(CountWords(image, 0xFF010101), background);
-	EXPECT_EQ(CountWords(image, kSlot0Word), 100);
+	EXPECT_EQ(CountWords(image, kGaugeSlot0Word), 100);
 
 	chart->SetLockBgColor(false);
-	EXPECT_EQ(CountWords(image, kBackgroundWord), background);
-	EXPECT_EQ(chart->LowColor(), kBackground);
+	EXPECT_EQ(CountWords(image, kGaugeBackgroundWord), background);
+	EXPECT_EQ(chart->LowColor(), kGaugeBackground);
 
 	// A transparent image keeps its holes.
 	chart->SetTransparent(true);

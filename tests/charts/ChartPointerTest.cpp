@@ -8,9 +8,10 @@
 #include "sampler/MouseDownThread.h"
 #include "tests/charts/ChartWindowFixture.h"
 
+// Inside the fixture's namespace rather than using it, so that its names stay out of the
+// files built with this one.
+namespace charts_test {
 namespace {
-
-using namespace charts_test;
 
 constexpr rgb_color kTextGrey = {216, 216, 216, 255};   // a new chart's title and value
 
@@ -353,3 +354,4 @@ TEST_F(ChartResizerTest, TheResizerEndsWhenTheHostTakesTheChartAwayOrQuits)
 }
 
 }  // namespace
+}  // namespace charts_test

@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr rgb_color kFirst = {200, 40, 40, 255};
-constexpr rgb_color kSecond = {40, 200, 40, 255};
+constexpr rgb_color kFirstColor = {200, 40, 40, 255};
+constexpr rgb_color kSecondColor = {40, 200, 40, 255};
 constexpr uint32 kFirstWord = 0xFFC82828;    // alpha, red, green, blue
 constexpr uint32 kSecondWord = 0xFF28C828;
-constexpr uint32 kBackgroundWord = 0x00000000;   // a new chart's black
+constexpr uint32 kBlackWord = 0x00000000;   // a new chart's black
 
 // A sample built by hand whose semaphore and team tables are filled to chosen fractions:
 // sources on "Allocated semaphores" and "Allocated teams" then have exactly these values.
-struct Sample : test::GhostSample {
-	Sample() : GhostSample(Record(), 200000, {100000}) {}
+struct StripSample : test::GhostSample {
+	StripSample() : GhostSample(Record(), 200000, {100000}) {}
 
 	static system_info Record()
 	{
@@ -57,7 +57,7 @@ struct Sample : test::GhostSample {
 	}
 };
 
-BMessage Source(vptarget_t target)
+BMessage StripSource(vptarget_t target)
 {
 	BMessage archive;
 	archive.AddInt32("Target", target);
@@ -77,10 +77,10 @@ protected:
 		chart->LoadPrefsFrom(&settings);
 		chart->SetShowValue(false);
 		chart->SetShowTitle(false);
-		chart->SetChartColor(kFirst, 0);
-		chart->SetChartColor(kSecond, 1);
+		chart->SetChartColor(kFirstColor, 0);
+		chart->SetChartColor(kSecondColor, 1);
 		for (int32 i = 0; i < sources; i++) {
-			BMessage source = Source(i == 0 ? VPT_ALLOCATED_SEMS : VPT_ALLOCATED_TEAMS);
+			BMessage source = StripSource(i == 0 ? VPT_ALLOCATED_SEMS : VPT_ALLOCATED_TEAMS);
 			chart->AddValueProvider(&source, -1);
 		}
 		window = new BWindow(BRect(0, 0, 299, 199), "strip", B_TITLED_WINDOW, 0);
@@ -133,7 +133,7 @@ protected:
 	bool ColumnIsBackground(int32 x, int32 bottom = 29) const
 	{
 		for (int32 y = 0; y <= bottom; y++) {
-			if (Pixel(x, y) != kBackgroundWord)
+			if (Pixel(x, y) != kBlackWord)
 				return false;
 		}
 		return true;
@@ -163,7 +163,7 @@ public:
 		return shown.red == color.red && shown.green == color.green && shown.blue == color.blue;
 	}
 
-	Sample sample;
+	StripSample sample;
 	ChartView* chart = nullptr;   // owned by the window
 	BWindow* window = nullptr;    // quits itself
 	kit::DisplayWindowId id{};
@@ -177,10 +177,10 @@ TEST_F(ChartStripTest, FirstColumnsAndTheirRise)
 	RefreshWith(14);   // half: rows 29 - 14 = 15 to 29
 	EXPECT_EQ(std::bit_cast<uint32>(chart->CurrentX()), 0x33D6BF95u);
 	EXPECT_EQ(Height(0), 15);
-	EXPECT_EQ(Pixel(0, 14), kBackgroundWord);
+	EXPECT_EQ(Pixel(0, 14), kBlackWord);
 	EXPECT_TRUE(ColumnIsBackground(1));
-	EXPECT_TRUE(OnScreen(0, 29, kFirst));
-	EXPECT_TRUE(OnScreen(0, 15, kFirst));
+	EXPECT_TRUE(OnScreen(0, 29, kFirstColor));
+	EXPECT_TRUE(OnScreen(0, 15, kFirstColor));
 	EXPECT_TRUE(OnScreen(0, 14, {0, 0, 0, 255}));
 	// The value text is the default source's, the processor's load: busy half the period.
 	EXPECT_STREQ(chart->ValueText(), "50.0 %");
@@ -190,8 +190,8 @@ TEST_F(ChartStripTest, FirstColumnsAndTheirRise)
 	EXPECT_EQ(chart->CurrentX(), 1);
 	EXPECT_EQ(Height(0), 15);
 	EXPECT_EQ(Height(1), 29);
-	EXPECT_EQ(Pixel(1, 0), kBackgroundWord);
-	EXPECT_TRUE(OnScreen(1, 9, kFirst));   // above row 8 lies the dragger
+	EXPECT_EQ(Pixel(1, 0), kBlackWord);
+	EXPECT_TRUE(OnScreen(1, 9, kFirstColor));   // above row 8 lies the dragger
 	EXPECT_EQ(chart->LastPoint(0), BPoint(1, 1));
 }
 
@@ -203,7 +203,7 @@ TEST_F(ChartStripTest, ValueZeroStillPaintsOnePixel)
 		RefreshWith(0);
 		RefreshWith(0);
 		EXPECT_EQ(Pixel(1, 29), kFirstWord);
-		EXPECT_EQ(Pixel(1, 28), kBackgroundWord);
+		EXPECT_EQ(Pixel(1, 28), kBlackWord);
 		window->Quit();
 		window = nullptr;
 	}
@@ -216,10 +216,10 @@ TEST_F(ChartStripTest, PointsAndLines)
 	RefreshWith(24);
 	// One pixel per column, at the value's row.
 	EXPECT_EQ(Pixel(0, 15), kFirstWord);
-	EXPECT_EQ(Pixel(0, 16), kBackgroundWord);
-	EXPECT_EQ(Pixel(0, 29), kBackgroundWord);
+	EXPECT_EQ(Pixel(0, 16), kBlackWord);
+	EXPECT_EQ(Pixel(0, 29), kBlackWord);
 	EXPECT_EQ(Pixel(1, 5), kFirstWord);
-	EXPECT_EQ(Pixel(1, 6), kBackgroundWord);
+	EXPECT_EQ(Pixel(1, 6), kBlackWord);
 	window->Quit();
 
 	// A line joins each column's point to the previous one: column 0 at row 15, column 1
@@ -235,9 +235,9 @@ TEST_F(ChartStripTest, PointsAndLines)
 		SCOPED_TRACE(y);
 		EXPECT_TRUE(Pixel(0, y) == kFirstWord || Pixel(1, y) == kFirstWord);
 	}
-	EXPECT_EQ(Pixel(0, 29), kBackgroundWord);   // no area below the line
-	EXPECT_EQ(Pixel(1, 4), kBackgroundWord);
-	EXPECT_EQ(Pixel(2, 26), kBackgroundWord);
+	EXPECT_EQ(Pixel(0, 29), kBlackWord);   // no area below the line
+	EXPECT_EQ(Pixel(1, 4), kBlackWord);
+	EXPECT_EQ(Pixel(2, 26), kBlackWord);
 	EXPECT_TRUE(ColumnIsBackground(3));
 }
 
@@ -264,11 +264,11 @@ TEST_F(ChartStripTest, TwoSourcesStack)
 	RefreshWith(1, 1);
 	EXPECT_EQ(Height(0, 100, kFirstWord), 50);                 // rows 51 to 100
 	EXPECT_EQ(Height(0, 50, kSecondWord), 50);                 // rows 1 to 50
-	EXPECT_EQ(Pixel(0, 0), kBackgroundWord);
+	EXPECT_EQ(Pixel(0, 0), kBlackWord);
 	EXPECT_EQ(chart->LastPoint(0), BPoint(0, 51));
 	EXPECT_EQ(chart->LastPoint(1), BPoint(0, 1));
-	EXPECT_TRUE(OnScreen(0, 51, kFirst));
-	EXPECT_TRUE(OnScreen(0, 50, kSecond));
+	EXPECT_TRUE(OnScreen(0, 51, kFirstColor));
+	EXPECT_TRUE(OnScreen(0, 50, kSecondColor));
 }
 
 struct FullChart {
@@ -296,18 +296,18 @@ TEST_P(ChartPageTest, FullChartKeepsTheNewestColumns)
 		ASSERT_EQ(Height(x), old % 29 + 1);
 	}
 	EXPECT_EQ(Height(expected.drawnColumn), 11);
-	EXPECT_EQ(Pixel(expected.drawnColumn, 18), kBackgroundWord);
+	EXPECT_EQ(Pixel(expected.drawnColumn, 18), kBlackWord);
 	for (int32 x = expected.drawnColumn + 1; x < 100; x++) {
 		SCOPED_TRACE(x);
 		ASSERT_TRUE(ColumnIsBackground(x));
 	}
 	EXPECT_EQ(chart->LastPoint(0), BPoint(float(expected.drawnColumn), 19));
 	// The screen shows the moved image.
-	EXPECT_TRUE(OnScreen(expected.drawnColumn, 19, kFirst));
+	EXPECT_TRUE(OnScreen(expected.drawnColumn, 19, kFirstColor));
 	EXPECT_TRUE(OnScreen(expected.drawnColumn, 18, {0, 0, 0, 255}));
 	if (expected.kept > 10) {
 		int32 old = 100 - expected.kept + 10;   // column 10, right of the dragger
-		EXPECT_TRUE(OnScreen(10, 29 - old % 29, kFirst));
+		EXPECT_TRUE(OnScreen(10, 29 - old % 29, kFirstColor));
 		EXPECT_TRUE(OnScreen(10, 28 - old % 29, {0, 0, 0, 255}));
 	}
 }
@@ -328,7 +328,7 @@ TEST_F(ChartStripTest, ScrollingGoesOnOneColumnPerSample)
 		SCOPED_TRACE(x);
 		ASSERT_EQ(Height(x), (x + 2) % 29 + 1);
 	}
-	EXPECT_TRUE(OnScreen(98, 29 - 100 % 29, kFirst));
+	EXPECT_TRUE(OnScreen(98, 29 - 100 % 29, kFirstColor));
 	EXPECT_TRUE(OnScreen(98, 28 - 100 % 29, {0, 0, 0, 255}));
 }
 
@@ -396,7 +396,7 @@ TEST_F(ChartStripTest, ValueTextEveryFewColumns)
 {
 	Show(99, 29);
 	BMessage settings;
-	BMessage source = Source(VPT_ALLOCATED_SEMS);
+	BMessage source = StripSource(VPT_ALLOCATED_SEMS);
 	settings.AddMessage("ValueVP", &source);
 	settings.AddInt16("ValueSkipValue", 1);
 	chart->LoadPrefsFrom(&settings);
@@ -439,7 +439,7 @@ TEST_F(ChartStripTest, ColumnsThroughTheValueTextLeaveItOnTop)
 
 int32 ColumnsShowingText(ChartStripTest* test, BRect text)
 {
-	return test->CountColumns(text, [test](int32 x, int32 y) { return !test->OnScreen(x, y, kFirst); });
+	return test->CountColumns(text, [test](int32 x, int32 y) { return !test->OnScreen(x, y, kFirstColor); });
 }
 
 TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
@@ -461,7 +461,7 @@ TEST_F(ChartStripTest, PausedOrDetachedChartsDrawNothing)
 	chart->Pause(false);
 
 	ChartView loose;
-	BMessage source = Source(VPT_ALLOCATED_SEMS);
+	BMessage source = StripSource(VPT_ALLOCATED_SEMS);
 	loose.AddValueProvider(&source, -1);
 	loose.Refresh(sample.sysinfo.get(), sample.node.get(), now + 100000);
 	EXPECT_EQ(loose.CurrentX(), 0);
@@ -484,7 +484,7 @@ TEST_F(ChartStripTest, ResizeStretchesTheHistory)
 	EXPECT_EQ(Height(100), 50 % 29 + 1);
 	EXPECT_TRUE(ColumnIsBackground(102));
 	EXPECT_TRUE(OnScreen(150, 20, {0, 0, 0, 255}));
-	EXPECT_TRUE(OnScreen(21, 19, kFirst));
+	EXPECT_TRUE(OnScreen(21, 19, kFirstColor));
 	// The next column is 101, the second half of old column 50.
 	RefreshWith(28);
 	EXPECT_EQ(Height(101), 29);
@@ -538,12 +538,12 @@ TEST_F(ChartStripTest, ModeSwitchClearsTheHistory)
 	chart->Invalidate();
 	window->Unlock();
 	Settle(window);
-	EXPECT_TRUE(OnScreen(0, 25, kFirst));
+	EXPECT_TRUE(OnScreen(0, 25, kFirstColor));
 	EXPECT_TRUE(OnScreen(0, 24, {0, 0, 0, 255}));
 	EXPECT_TRUE(OnScreen(50, 20, {0, 0, 0, 255}));
 	// An update reaching past the chart repaints the same pixels, unscaled.
 	chart->Draw(BRect(-40, -40, 400, 400));
-	EXPECT_TRUE(OnScreen(0, 25, kFirst));
+	EXPECT_TRUE(OnScreen(0, 25, kFirstColor));
 	EXPECT_TRUE(OnScreen(0, 24, {0, 0, 0, 255}));
 	EXPECT_TRUE(OnScreen(1, 25, {0, 0, 0, 255}));
 }
@@ -556,11 +556,11 @@ TEST_F(ChartStripTest, HidingTheBorderExtendsTheFirstSource)
 	for (int32 i = 0; i < 4; i++)
 		RefreshWith(13);
 	ASSERT_EQ(chart->CurrentX(), 3);
-	EXPECT_EQ(Pixel(2, 29), kBackgroundWord);
+	EXPECT_EQ(Pixel(2, 29), kBlackWord);
 	chart->SetShowBorder(false);
 	for (int32 x = 0; x <= 3; x++)
 		EXPECT_EQ(Pixel(x, 29), kFirstWord) << x;
-	EXPECT_EQ(Pixel(4, 29), kBackgroundWord);
+	EXPECT_EQ(Pixel(4, 29), kBlackWord);
 }
 
 // Drawing leaves the view's high colour at whatever it drew with last; saving must not carry
@@ -600,7 +600,7 @@ TEST_F(ChartStripTest, ChartsWithoutRoomOrImageDrawNothing)
 	Show(99, 0);
 	RefreshWith(14);
 	EXPECT_EQ(chart->CurrentX(), 0);
-	EXPECT_EQ(Pixel(0, 0), kBackgroundWord);
+	EXPECT_EQ(Pixel(0, 0), kBlackWord);
 	// With the border there is not even a drawable row.
 	chart->SetShowBorder(true);
 	chart->ResizeTo(99, 1);
@@ -646,7 +646,7 @@ TEST(ChartScreenWaitTest, RefreshesRepaintsAndAttachingNeverWaitForTheScreen)
 	gauge->MoveTo(0, 50);
 	gauge->SetMode(ChartView::MODE_GAUGE);
 	for (ChartView* chart : {strip, gauge}) {
-		BMessage source = Source(VPT_ALLOCATED_SEMS);
+		BMessage source = StripSource(VPT_ALLOCATED_SEMS);
 		chart->AddValueProvider(&source, -1);
 		window->AddChild(chart);
 	}
@@ -657,7 +657,7 @@ TEST(ChartScreenWaitTest, RefreshesRepaintsAndAttachingNeverWaitForTheScreen)
 
 	// With the looper locked, as while a sample is handled: a wait here would hold up the
 	// window for as long as the screen takes.
-	Sample sample;
+	StripSample sample;
 	bigtime_t now = system_time();
 	ASSERT_TRUE(window->Lock());
 	for (int32 i = 0; i < 3; i++) {

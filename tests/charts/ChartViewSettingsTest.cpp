@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr type_code kFontType = 0x464F4E74;   // 'FONt'
 
@@ -29,7 +29,7 @@ bool Same(rgb_color a, rgb_color b)
 	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
-std::string Flat(const BMessage& message)
+std::string FlatSettings(const BMessage& message)
 {
 	std::string bytes(size_t(message.FlattenedSize()), '\0');
 	EXPECT_EQ(message.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
@@ -53,7 +53,7 @@ std::string Layout(const BMessage& message)
 void ExpectSameMessage(const BMessage& actual, const BMessage& expected)
 {
 	EXPECT_EQ(Layout(actual), Layout(expected));
-	EXPECT_EQ(Flat(actual), Flat(expected));
+	EXPECT_EQ(FlatSettings(actual), FlatSettings(expected));
 }
 
 void AddColor(BMessage* message, const char* name, uint8 r, uint8 g, uint8 b, uint8 a)
@@ -90,7 +90,7 @@ std::vector<uint8> PlainFontRecord(float size)
 	return record;
 }
 
-BMessage Source(int32 target, int32 flags)
+BMessage SettingsSource(int32 target, int32 flags)
 {
 	BMessage archive;
 	archive.AddInt32("Flags", flags);
@@ -128,10 +128,10 @@ BMessage Unusual()
 	AddColor(&message, "ValueColor", 250, 250, 0, 0);
 	AddColor(&message, "TitleColor", 0, 250, 0, 0);
 	AddColor(&message, "BorderColor", 9, 8, 7, 6);
-	BMessage value = Source(VPT_USED_MEMORY, 0);
+	BMessage value = SettingsSource(VPT_USED_MEMORY, 0);
 	message.AddMessage("ValueVP", &value);
 	for (int32 target : {VPT_USED_MEMORY, VPT_ALLOCATED_PORTS}) {
-		BMessage source = Source(target, VPF_EXP_AVERAGE);
+		BMessage source = SettingsSource(target, VPF_EXP_AVERAGE);
 		message.AddMessage("ValueProviders", &source);
 	}
 	return message;
@@ -246,7 +246,7 @@ TEST(ChartViewSettingsTest, LoadingKeepsWhatTheMessageLacks)
 
 	// One stored source leaves exactly that one.
 	BMessage one;
-	BMessage source = Source(VPT_FREE_MEMORY, 0);
+	BMessage source = SettingsSource(VPT_FREE_MEMORY, 0);
 	one.AddMessage("ValueProviders", &source);
 	chart.LoadPrefsFrom(&one);
 	ASSERT_EQ(chart.CountSources(), 1);
@@ -273,7 +273,7 @@ std::vector<HostileCase> HostileCases()
 		{"twelve sources: the first eight are loaded",
 			[](BMessage* m) {
 				for (int32 i = 0; i < 12; i++) {
-					BMessage source = Source(1 + i, 0);
+					BMessage source = SettingsSource(1 + i, 0);
 					m->AddMessage("ValueProviders", &source);
 				}
 			},
@@ -321,7 +321,7 @@ std::vector<HostileCase> HostileCases()
 			false},
 		{"weights NaN or infinite",
 			[](BMessage* m) {
-				AddFloatKey(m, "ValueAAValue", kNaN);
+				AddFloatKey(m, "ValueAAValue", kQuietNaN);
 				AddFloatKey(m, "TitleAAValue", -kInf);
 			},
 			[](const ChartView& c) {
@@ -331,7 +331,7 @@ std::vector<HostileCase> HostileCases()
 			false},
 		{"page size negative", [](BMessage* m) { AddFloatKey(m, "PageSize", -0.5f); },
 			[](const ChartView& c) { EXPECT_FLOAT_EQ(c.PageSize(), 0.75f); }},
-		{"page size NaN", [](BMessage* m) { AddFloatKey(m, "PageSize", kNaN); },
+		{"page size NaN", [](BMessage* m) { AddFloatKey(m, "PageSize", kQuietNaN); },
 			[](const ChartView& c) { EXPECT_FLOAT_EQ(c.PageSize(), 0.75f); }},
 		{"page size infinite", [](BMessage* m) { AddFloatKey(m, "PageSize", kInf); },
 			[](const ChartView& c) { EXPECT_FLOAT_EQ(c.PageSize(), 0.75f); }},
@@ -348,7 +348,7 @@ std::vector<HostileCase> HostileCases()
 			}},
 		{"positions not finite are ignored",
 			[](BMessage* m) {
-				m->AddPoint("ValueCoord", BPoint(kNaN, 5));
+				m->AddPoint("ValueCoord", BPoint(kQuietNaN, 5));
 				m->AddPoint("TitleCoord", BPoint(4, kInf));
 			},
 			[](const ChartView& c) {
@@ -466,7 +466,7 @@ TEST(ChartViewSettingsTest, HostileSettingsGiveASoundChart)
 		chart->SavePrefsTo(&first);
 		restored->SavePrefsTo(&next);
 		if (hostile.stable) {
-			EXPECT_EQ(Layout(first) + Flat(first), Layout(next) + Flat(next));
+			EXPECT_EQ(Layout(first) + FlatSettings(first), Layout(next) + FlatSettings(next));
 		}
 	}
 }
@@ -476,18 +476,18 @@ TEST(ChartViewSettingsTest, SettersKeepValuesSound)
 {
 	ChartView chart;
 	chart.SetPageSize(-1);
-	chart.SetPageSize(kNaN);
+	chart.SetPageSize(kQuietNaN);
 	EXPECT_FLOAT_EQ(chart.PageSize(), 0.75f);
 	chart.SetPageSize(1.5f);
 	EXPECT_EQ(chart.PageSize(), 1);
-	chart.SetValueAAValue(kNaN);
+	chart.SetValueAAValue(kQuietNaN);
 	EXPECT_FLOAT_EQ(chart.ValueAAValue(), 0.25f);
 	chart.SetValueAAValue(4);
 	EXPECT_EQ(chart.ValueAAValue(), 1);
 	chart.SetChartColor(rgb_color{1, 2, 3, 4}, 8);
 	chart.SetChartColor(rgb_color{1, 2, 3, 4}, -1);
 	EXPECT_TRUE(Same(chart.ChartColor(7), rgb_color{156, 156, 20, 255}));
-	BMessage source = Source(VPT_FREE_MEMORY, 0);
+	BMessage source = SettingsSource(VPT_FREE_MEMORY, 0);
 	for (int32 i = 0; i < 10; i++)
 		chart.AddValueProvider(&source, -1);
 	EXPECT_EQ(chart.CountSources(), 8);

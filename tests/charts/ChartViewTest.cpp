@@ -22,16 +22,16 @@
 
 namespace {
 
-const char* const kSignature = "application/x-vnd.ovu-Kez";
+const char* const kKezSignature = "application/x-vnd.ovu-Kez";
 
-bool Same(rgb_color a, rgb_color b)
+bool SameColor(rgb_color a, rgb_color b)
 {
 	return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
 }
 
-#define EXPECT_COLOR(actual, r, g, b, a) EXPECT_TRUE(Same(actual, rgb_color{r, g, b, a}))
+#define EXPECT_COLOR(actual, r, g, b, a) EXPECT_TRUE(SameColor(actual, rgb_color{r, g, b, a}))
 
-std::string Flat(const BMessage& message)
+std::string Flattened(const BMessage& message)
 {
 	std::string bytes(size_t(message.FlattenedSize()), '\0');
 	EXPECT_EQ(message.Flatten(bytes.data(), ssize_t(bytes.size())), B_OK);
@@ -42,10 +42,10 @@ std::string SettingsOf(const ChartView& chart)
 {
 	BMessage settings;
 	EXPECT_EQ(chart.SavePrefsTo(&settings), B_OK);
-	return Flat(settings);
+	return Flattened(settings);
 }
 
-BMessage Source(int32 target, int32 flags)
+BMessage SourceArchive(int32 target, int32 flags)
 {
 	BMessage archive;
 	archive.AddInt32("Flags", flags);
@@ -54,7 +54,7 @@ BMessage Source(int32 target, int32 flags)
 }
 
 // Settings far from the defaults in every group, so that a key lost on the way shows.
-BMessage Unusual()
+BMessage UnusualSettings()
 {
 	BMessage message;
 	message.AddRect("_frame", BRect(0, 0, 100, 30));
@@ -81,10 +81,10 @@ BMessage Unusual()
 	message.AddData("ChartColor", B_RAW_TYPE, red, 4, true);
 	const uint8 teal[4] = {0, 90, 90, 0};
 	message.AddData("BackgroundColor", B_RAW_TYPE, teal, 4, true);
-	BMessage value = Source(VPT_USED_MEMORY, 0);
+	BMessage value = SourceArchive(VPT_USED_MEMORY, 0);
 	message.AddMessage("ValueVP", &value);
 	for (int32 target : {VPT_USED_MEMORY, VPT_ALLOCATED_PORTS}) {
-		BMessage source = Source(target, VPF_EXP_AVERAGE);
+		BMessage source = SourceArchive(target, VPF_EXP_AVERAGE);
 		message.AddMessage("ValueProviders", &source);
 	}
 	return message;
@@ -97,7 +97,7 @@ TEST(ChartViewTest, NewChartHasTheDefaults)
 	EXPECT_STREQ(chart.Name(), "ChartView");
 	EXPECT_EQ(chart.ResizingMode(), uint32(B_FOLLOW_NONE));
 	EXPECT_EQ(chart.Flags(), uint32(B_WILL_DRAW));
-	EXPECT_TRUE(Same(chart.ViewColor(), B_TRANSPARENT_COLOR));
+	EXPECT_TRUE(SameColor(chart.ViewColor(), B_TRANSPARENT_COLOR));
 
 	EXPECT_STREQ(chart.Title(), "Def. title; d&d a source to the title");
 	EXPECT_STREQ(chart.ValueText(), "");
@@ -115,7 +115,7 @@ TEST(ChartViewTest, NewChartHasTheDefaults)
 		{124, 124, 244, 255}, {132, 132, 252, 255}, {140, 140, 4, 255}, {148, 148, 12, 255},
 		{156, 156, 20, 255}};
 	for (int32 i = 0; i < 8; i++)
-		EXPECT_TRUE(Same(chart.ChartColor(i), slots[i])) << "slot " << i;
+		EXPECT_TRUE(SameColor(chart.ChartColor(i), slots[i])) << "slot " << i;
 	EXPECT_COLOR(chart.BackgroundColor(), 0, 0, 0, 0);
 	EXPECT_COLOR(chart.LowColor(), 0, 0, 0, 0);
 	EXPECT_COLOR(chart.ValueColor(), 216, 216, 216, 0);
@@ -173,7 +173,7 @@ TEST(ChartViewTest, NewChartHasTheDefaults)
 TEST(ChartViewTest, ArchiveInstantiatesAReplicantWithTheSameSettings)
 {
 	RegisterChartClasses();
-	BMessage unusual = Unusual();
+	BMessage unusual = UnusualSettings();
 	ChartView original(&unusual);
 	original.ResizeTo(150, 40);
 	EXPECT_FALSE(original.IsReplicant());
@@ -182,7 +182,7 @@ TEST(ChartViewTest, ArchiveInstantiatesAReplicantWithTheSameSettings)
 	ASSERT_EQ(original.Archive(&archive), B_OK);
 	const char* addOn = nullptr;
 	ASSERT_EQ(archive.FindString("add_on", &addOn), B_OK);
-	EXPECT_STREQ(addOn, kSignature);
+	EXPECT_STREQ(addOn, kKezSignature);
 	EXPECT_TRUE(validate_instantiation(&archive, "ChartView"));
 	EXPECT_FALSE(archive.HasData("_views", B_MESSAGE_TYPE));   // the dragger is not archived
 
@@ -210,7 +210,7 @@ TEST(ChartViewTest, ArchiveDoesNotDependOnWhatWasDrawnLast)
 	chart.SetLowColor(rgb_color{4, 5, 6, 255});
 	BMessage after;
 	ASSERT_EQ(chart.Archive(&after), B_OK);
-	EXPECT_EQ(Flat(before), Flat(after));
+	EXPECT_EQ(Flattened(before), Flattened(after));
 }
 
 TEST(ChartViewTest, ArchiveSurvivesTheSettingsFile)
@@ -218,16 +218,16 @@ TEST(ChartViewTest, ArchiveSurvivesTheSettingsFile)
 	RegisterChartClasses();
 	TempDir folder;
 	ScopedEnv config("XDG_CONFIG_HOME", folder.Path().c_str());
-	BMessage unusual = Unusual();
+	BMessage unusual = UnusualSettings();
 	ChartView original(&unusual);
 	{
-		Preferences prefs(kSignature, false);
+		Preferences prefs(kKezSignature, false);
 		BMessage archive;
 		ASSERT_EQ(original.Archive(&archive), B_OK);
 		ASSERT_EQ(prefs.SetMessage("Chart", &archive), B_OK);
 		ASSERT_EQ(prefs.Sync(), B_OK);
 	}
-	Preferences prefs(kSignature, false);
+	Preferences prefs(kKezSignature, false);
 	BMessage archive;
 	ASSERT_EQ(prefs.FindMessage("Chart", &archive), B_OK);
 	std::unique_ptr<BArchivable> object(instantiate_object(&archive));
@@ -287,7 +287,7 @@ private:
 	BLooper* fLooper;
 };
 
-bool WaitUntil(const std::function<bool()>& done)
+bool WaitFor(const std::function<bool()>& done)
 {
 	auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
 	while (!done()) {
@@ -304,7 +304,7 @@ TEST(ChartViewTest, SetterFromAnotherThreadWaitsForTheLooper)
 	ChartLooper looper(&chart);
 	ASSERT_TRUE(looper.Get()->Lock());
 	std::thread settings([&] { chart.SetPageSize(0.5f); });
-	ASSERT_TRUE(WaitUntil([&] { return looper.Get()->CountLockRequests() == 2; }));
+	ASSERT_TRUE(WaitFor([&] { return looper.Get()->CountLockRequests() == 2; }));
 	EXPECT_FLOAT_EQ(chart.PageSize(), 0.75f);   // nothing changed behind the looper's back
 	looper.Get()->Unlock();
 	settings.join();
@@ -316,9 +316,9 @@ TEST(ChartViewTest, SetterDoesNothingWhenTheLooperGoesAway)
 	ChartView chart;
 	ChartLooper looper(&chart);
 	ASSERT_TRUE(looper.Get()->Lock());
-	BMessage unusual = Unusual();
+	BMessage unusual = UnusualSettings();
 	std::thread settings([&] { chart.LoadPrefsFrom(&unusual); });
-	ASSERT_TRUE(WaitUntil([&] { return looper.Get()->CountLockRequests() == 2; }));
+	ASSERT_TRUE(WaitFor([&] { return looper.Get()->CountLockRequests() == 2; }));
 	looper.QuitLocked();
 	settings.join();
 	ChartView fresh;

@@ -52,12 +52,12 @@ Bytes Flat(const FFont& font)
 	return bytes;
 }
 
-FFont Unusual();
+FFont UnusualFont();
 
 // Read over a font with no attribute at its default: nothing of it may show through.
 FFont FromRecord(const Bytes& record)
 {
-	FFont font = Unusual();
+	FFont font = UnusualFont();
 	EXPECT_EQ(font.Unflatten(B_FONT_TYPE, record.data(), ssize_t(record.size())), B_OK);
 	return font;
 }
@@ -77,7 +77,7 @@ std::string Style(const BFont& font)
 }
 
 // A font with no attribute at its default, on an installed family.
-FFont Unusual()
+FFont UnusualFont()
 {
 	FFont font;
 	font.SetFamilyAndStyle("DejaVu Serif", "Bold Italic");
@@ -112,7 +112,7 @@ TEST(FFontTest, RecordIsTheHandWrittenBytes)
 	EXPECT_EQ(Flat(font), expected);
 
 	// Every field in place, big-endian.
-	Bytes unusual = Flat(Unusual());
+	Bytes unusual = Flat(UnusualFont());
 	EXPECT_EQ(Bytes(unusual.begin(), unusual.begin() + 24),
 		Hex("0000005A 40F00000 42C80000 42340000 00000001 0023 03 01"));
 	EXPECT_EQ(Bytes(unusual.begin() + 24, unusual.begin() + 88), Slot("DejaVu Serif"));
@@ -140,11 +140,11 @@ TEST(FFontTest, FlattenRefusesAShortBufferAndKeepsLongNamesTerminated)
 TEST(FFontTest, UnflattenRefusesWrongTypeAndShortRecordUnchanged)
 {
 	Bytes record = SwissRecord();
-	FFont font = Unusual();
+	FFont font = UnusualFont();
 	EXPECT_EQ(font.Unflatten(B_RAW_TYPE, record.data(), 152), B_BAD_TYPE);
 	EXPECT_EQ(font.Unflatten(B_FONT_TYPE, record.data(), 151), B_BAD_VALUE);
 	EXPECT_EQ(font.Unflatten(B_FONT_TYPE, nullptr, 152), B_BAD_VALUE);
-	EXPECT_EQ(font, Unusual());
+	EXPECT_EQ(font, UnusualFont());
 	EXPECT_EQ(font.Mask(), 0x5Au);
 }
 
@@ -155,7 +155,7 @@ TEST(FFontTest, RoundTripKeepsEveryAttributeAndTheMask)
 	condensed.SetMask(0);
 	FFont unknown = FromRecord(SwissRecord());
 	unknown.SetFace(B_BOLD_FACE);
-	for (const FFont& font : {Unusual(), condensed, unknown}) {
+	for (const FFont& font : {UnusualFont(), condensed, unknown}) {
 		SCOPED_TRACE(Family(font) + " / " + Style(font));
 		FFont back = FromRecord(Flat(font));
 		EXPECT_EQ(static_cast<const BFont&>(back), static_cast<const BFont&>(font));
@@ -163,7 +163,7 @@ TEST(FFontTest, RoundTripKeepsEveryAttributeAndTheMask)
 	}
 
 	// Reading a record replaces the whole font, whatever it was before.
-	FFont font = Unusual();
+	FFont font = UnusualFont();
 	EXPECT_EQ(font.Unflatten(B_FONT_TYPE, SwissRecord().data(), 152), B_OK);
 	EXPECT_EQ(Family(font), "Swis721 BT");
 	EXPECT_EQ(Style(font), "Roman");
@@ -180,7 +180,7 @@ TEST(FFontTest, RoundTripKeepsEveryAttributeAndTheMask)
 
 TEST(FFontTest, ConstructionAndAssignment)
 {
-	FFont unusual = Unusual();
+	FFont unusual = UnusualFont();
 	EXPECT_EQ(FFont().Mask(), 0xFFu);
 	EXPECT_EQ(static_cast<const BFont&>(FFont()), *be_plain_font);
 	EXPECT_EQ(FFont(static_cast<const FFont*>(nullptr)).Mask(), 0xFFu);
@@ -202,7 +202,7 @@ TEST(FFontTest, ConstructionAndAssignment)
 
 TEST(FFontTest, UpdateToAppliesOnlyTheMaskedAttributes)
 {
-	FFont source = Unusual();
+	FFont source = UnusualFont();
 	source.SetMask(0xF3);   // everything but shear and rotation
 	FFont target;
 	target.SetShear(60);
@@ -251,7 +251,7 @@ TEST(FFontTest, UpdateToAppliesOnlyTheMaskedAttributes)
 TEST(FFontTest, MessageFunctions)
 {
 	BMessage message('pref');
-	FFont sizeOnly = Unusual();
+	FFont sizeOnly = UnusualFont();
 	sizeOnly.SetMask(B_FONT_SIZE);
 	ASSERT_EQ(AddMessageFont(&message, "font", &sizeOnly), B_OK);
 	ASSERT_EQ(AddMessageFont(&message, "font", static_cast<const BFont*>(&sizeOnly)), B_OK);
@@ -280,19 +280,19 @@ TEST(FFontTest, MessageFunctions)
 	// ...into an FFont it replaces every attribute and takes the mask.
 	FFont font;
 	ASSERT_EQ(FindMessageFont(&message, "font", 0, &font), B_OK);
-	EXPECT_EQ(static_cast<const BFont&>(font), static_cast<const BFont&>(Unusual()));
+	EXPECT_EQ(static_cast<const BFont&>(font), static_cast<const BFont&>(UnusualFont()));
 	EXPECT_EQ(font.Mask(), uint32(B_FONT_SIZE));
 	ASSERT_EQ(FindMessageFont(&message, "font", 1, &font), B_OK);
 	EXPECT_EQ(font.Mask(), 0xFFu);
 
 	// Errors leave the font as it was.
 	message.AddInt32("number", 7);
-	FFont untouched = Unusual();
+	FFont untouched = UnusualFont();
 	EXPECT_EQ(FindMessageFont(&message, "font", 2, &untouched), B_BAD_INDEX);
 	EXPECT_EQ(FindMessageFont(&message, "number", 0, &untouched), B_BAD_TYPE);
 	EXPECT_EQ(FindMessageFont(&message, "missing", 0, static_cast<BFont*>(&untouched)),
 		B_NAME_NOT_FOUND);
-	EXPECT_EQ(static_cast<const BFont&>(untouched), static_cast<const BFont&>(Unusual()));
+	EXPECT_EQ(static_cast<const BFont&>(untouched), static_cast<const BFont&>(UnusualFont()));
 	EXPECT_EQ(untouched.Mask(), 0x5Au);
 
 	EXPECT_EQ(AddMessageFont(nullptr, "font", &font), B_BAD_VALUE);

@@ -43,7 +43,7 @@ void WriteFile(const fs::path& path, const std::string& bytes)
 	std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Flat(const BMessage& message)
+std::string FlatMessage(const BMessage& message)
 {
 	std::string bytes(message.FlattenedSize(), '\0');
 	EXPECT_EQ(message.Flatten(bytes.data(), bytes.size()), B_OK);
@@ -172,7 +172,7 @@ TEST_F(PreferencesTest, SyncWritesTheFileAndLeavesNoBackup)
 
 TEST_F(PreferencesTest, LockedFileOrFolderMakesSyncFailAndKeepsThePreviousFile)
 {
-	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	WriteFile(UserFile(), FlatMessage(SettingsWith("old")));
 	const std::string before = ReadFile(UserFile());
 	for (const fs::path& locked : {UserFile(), Folder()}) {
 		Preferences user(kSignature, false);
@@ -189,7 +189,7 @@ TEST_F(PreferencesTest, LockedFileOrFolderMakesSyncFailAndKeepsThePreviousFile)
 // out (fewer or quicker attempts would give up first).
 TEST_F(PreferencesTest, SyncWaitsOutALockHeldBriefly)
 {
-	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	WriteFile(UserFile(), FlatMessage(SettingsWith("old")));
 	for (const fs::path& locked : {UserFile(), Folder()}) {
 		Preferences user(kSignature, false);
 		user.SetString("Version", locked.c_str());
@@ -204,7 +204,7 @@ TEST_F(PreferencesTest, SyncWaitsOutALockHeldBriefly)
 // of settings it never read, also once the lock is gone.
 TEST_F(PreferencesTest, AStartWaitsForTheLockAndNeverWritesOverWhatItCouldNotRead)
 {
-	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	WriteFile(UserFile(), FlatMessage(SettingsWith("old")));
 	const std::string before = ReadFile(UserFile());
 	{
 		ForeignLock lock(Folder(), std::chrono::seconds(1));
@@ -228,7 +228,7 @@ TEST_F(PreferencesTest, AStartWaitsForTheLockAndNeverWritesOverWhatItCouldNotRea
 
 TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 {
-	const std::string good = Flat(SettingsWith("from backup"));
+	const std::string good = FlatMessage(SettingsWith("from backup"));
 	const std::string damaged[] = {good.substr(0, good.size() / 2), "garbage", ""};
 	for (const std::string& bytes : damaged) {
 		WriteFile(UserFile(), bytes);
@@ -255,7 +255,7 @@ TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 // wins) and the store starts empty; the next Sync writes a fresh file beside it.
 TEST_F(PreferencesTest, DamagedFileWithoutBackupIsKeptAsideAndTheStoreStartsEmpty)
 {
-	const std::string good = Flat(SettingsWith("good"));
+	const std::string good = FlatMessage(SettingsWith("good"));
 	for (const std::string& bytes : {std::string("not a message at all"),
 			good.substr(0, good.size() - 1)}) {
 		WriteFile(UserFile(), bytes);
@@ -277,7 +277,7 @@ TEST_F(PreferencesTest, DamagedFileWithoutBackupIsKeptAsideAndTheStoreStartsEmpt
 // file cannot wait there.
 TEST_F(PreferencesTest, FailedWriteKeepsThePreviousFileAndLeavesNoPartialOne)
 {
-	const std::string before = Flat(SettingsWith("old"));
+	const std::string before = FlatMessage(SettingsWith("old"));
 	struct Case {
 		const char* name;
 		bool previous;
@@ -321,7 +321,7 @@ TEST_F(PreferencesTest, ALinkInTheFilesPlaceIsReplacedNeverWrittenThrough)
 {
 	const fs::path target = Folder() / "elsewhere" / "target";
 	fs::create_directory(target.parent_path());
-	const std::string theirs = Flat(SettingsWith("theirs"));
+	const std::string theirs = FlatMessage(SettingsWith("theirs"));
 	struct Case {
 		const char* name;
 		bool targetExists;
@@ -400,7 +400,7 @@ TEST_F(PreferencesTest, AFolderFifoOrDeviceInTheFilesPlaceIsRefused)
 
 	// Also when it takes the file's place while Kez runs.
 	fs::remove_all(UserFile());
-	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	WriteFile(UserFile(), FlatMessage(SettingsWith("old")));
 	Preferences user(kSignature, false);
 	fs::remove(UserFile());
 	ASSERT_EQ(mkfifo(UserFile().c_str(), 0600), 0);
@@ -415,7 +415,7 @@ TEST_F(PreferencesTest, FilesArePrivateAndSoIsAFolderMadeForThem)
 {
 	mode_t oldMask = umask(0);
 	fs::permissions(Folder(), fs::perms(0755));
-	WriteFile(UserFile(), Flat(SettingsWith("old")));
+	WriteFile(UserFile(), FlatMessage(SettingsWith("old")));
 	fs::permissions(UserFile(), fs::perms(0644));
 	Preferences user(kSignature, false);
 	ASSERT_EQ(user.Sync(), B_OK);

@@ -30,8 +30,8 @@ system_info Record(int32 cpus)
 	return info;
 }
 
-struct Sample : test::GhostSample {
-	explicit Sample(int32 cpus, bigtime_t period, std::vector<bigtime_t> busy)
+struct ProviderSample : test::GhostSample {
+	explicit ProviderSample(int32 cpus, bigtime_t period, std::vector<bigtime_t> busy)
 		:
 		GhostSample(Record(cpus), period, busy)
 	{
@@ -59,7 +59,7 @@ std::string Name(vptarget_t target, long flags)
 
 TEST(ValueProviderTest, ProcessorTargets)
 {
-	Sample sample(2, 200000, {50000, 200400});
+	ProviderSample sample(2, 200000, {50000, 200400});
 	EXPECT_DOUBLE_EQ(sample.Value(VPT_CPU_LOAD), 0.25);
 	EXPECT_EQ(sample.Text(VPT_CPU_LOAD), "25.0 %");
 	EXPECT_DOUBLE_EQ(sample.Value(VPT_CPU_IDLE), 0.75);
@@ -76,18 +76,18 @@ TEST(ValueProviderTest, ProcessorTargets)
 TEST(ValueProviderTest, DamagedProcessorCountsAndPeriodsGiveZero)
 {
 	// A count that claims 64 processors over an array of two whole values and a half.
-	Sample cut(64, 200000, {50000, 100000});
+	ProviderSample cut(64, 200000, {50000, 100000});
 	cut.message.ReplaceData("sn:RCPUTD", B_RAW_TYPE, std::vector<uint8>(20, 1).data(), 20);
 	SysinfoNode node(&cut.message);
 	EXPECT_EQ(node.PerCpuCount(), 2);
 	EXPECT_EQ(ValueProvider(VPT_CPU_LOAD + 10, 0).Value(cut.sysinfo.get(), &node), 0);
 	EXPECT_EQ(ValueProvider(VPT_CPU_LOAD + 10, VPF_AVERAGE).Value(cut.sysinfo.get(), &node), 0);
 
-	Sample none(0, 200000, {});
+	ProviderSample none(0, 200000, {});
 	for (vptarget_t target : {VPT_CPU_LOAD, VPT_CPU_IDLE, VPT_ALL_CPUS_IDLE, VPT_ALL_CPUS_LOAD})
 		EXPECT_EQ(none.Value(target), 0) << target;
 
-	Sample still(1, 0, {0});
+	ProviderSample still(1, 0, {0});
 	for (vptarget_t target : {VPT_CPU_LOAD, VPT_CPU_IDLE, VPT_ALL_CPUS_IDLE, VPT_ALL_CPUS_LOAD})
 		EXPECT_EQ(still.Value(target), 0) << "zero period, target " << target;
 	EXPECT_EQ(still.Value(VPT_ALLOCATED_PORTS), 0) << "zero table size";
@@ -97,7 +97,7 @@ TEST(ValueProviderTest, DamagedProcessorCountsAndPeriodsGiveZero)
 
 TEST(ValueProviderTest, TablesAndTexts)
 {
-	Sample sample(1, 200000, {0});
+	ProviderSample sample(1, 200000, {0});
 	EXPECT_DOUBLE_EQ(sample.Value(VPT_FREE_MEMORY), 0.25);
 	EXPECT_DOUBLE_EQ(sample.Value(VPT_USED_MEMORY), 0.75);
 	EXPECT_DOUBLE_EQ(sample.Value(VPT_ALLOCATED_TEAMS), 0.25);
@@ -126,12 +126,12 @@ TEST(ValueProviderTest, TablesAndTexts)
 
 TEST(ValueProviderTest, SmoothingIsAMeanThenFiveSixthsOfThePrevious)
 {
-	Sample busy(1, 200000, {200000});
-	Sample idle(1, 200000, {0});
+	ProviderSample busy(1, 200000, {200000});
+	ProviderSample idle(1, 200000, {0});
 	ValueProvider provider(VPT_CPU_LOAD, VPF_EXP_AVERAGE);
 	const double expected[] = {1, 0.5, 1.0 / 3, 0.25, 0.2, 1.0 / 6};
 	for (int call = 0; call < 6; call++) {
-		Sample& sample = call == 0 ? busy : idle;
+		ProviderSample& sample = call == 0 ? busy : idle;
 		EXPECT_NEAR(provider.Value(sample.sysinfo.get(), sample.node.get()), expected[call], 1e-6)
 			<< "call " << call + 1;
 	}

@@ -8,7 +8,7 @@
 namespace kit {
 namespace {
 
-std::vector<char> Bytes(std::initializer_list<int> values)
+std::vector<char> FrameBytes(std::initializer_list<int> values)
 {
 	std::vector<char> bytes;
 	for (int value : values)
@@ -20,11 +20,11 @@ TEST(IpcFrameTest, HeadersAreLaidOutAsDocumented)
 {
 	std::vector<char> hello;
 	EncodeHelloFrame(&hello);
-	EXPECT_EQ(hello, Bytes({'K', 'I', 'P', 'C', 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+	EXPECT_EQ(hello, FrameBytes({'K', 'I', 'P', 'C', 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
 	std::vector<char> gone;
 	EncodeTargetGoneFrame(0x01020304, 7, -2, B_BAD_PORT_ID, &gone);
-	std::vector<char> expected = Bytes({'K', 'I', 'P', 'C', 1, 0, 2, 0, 12, 0, 0, 0,
+	std::vector<char> expected = FrameBytes({'K', 'I', 'P', 'C', 1, 0, 2, 0, 12, 0, 0, 0,
 		4, 3, 2, 1, 7, 0, 0, 0, -2, -1, -1, -1});
 	int32 status = B_BAD_PORT_ID;
 	for (int i = 0; i < 4; i++)

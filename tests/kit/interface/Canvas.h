@@ -11,9 +11,12 @@
 #include "kit/display/Display.h"
 #include "kit/interface/Painter.h"
 
+// Opaque black, a new canvas's fill.
+inline constexpr uint32 kBack = 0xff000000;
+
 class Canvas {
 public:
-	Canvas(int32 width, int32 height, uint32 fill = 0xff000000)
+	Canvas(int32 width, int32 height, uint32 fill = kBack)
 		: fWidth(width), fHeight(height), fPixels(size_t(width) * size_t(height), fill) {}
 
 	kit::PixelBuffer Buffer() { return kit::PixelBuffer{fPixels.data(), fWidth, fHeight, fWidth * 4}; }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32 kBack = 0xff000000;
-
 // A source whose every pixel is distinct: 0xffYYXX00 + 1.
 Canvas Numbered(int32 width, int32 height)
 {

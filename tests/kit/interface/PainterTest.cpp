@@ -11,10 +11,9 @@
 
 namespace {
 
-constexpr uint32 kBack = 0xff000000;
-constexpr rgb_color kRed{255, 0, 0, 255};
+constexpr rgb_color kPaintRed{255, 0, 0, 255};
 constexpr uint32 kRedWord = 0xffff0000;
-constexpr rgb_color kBlue{0, 0, 255, 255};
+constexpr rgb_color kPaintBlue{0, 0, 255, 255};
 constexpr uint32 kBlueWord = 0xff0000ff;
 
 }  // namespace
@@ -43,7 +42,7 @@ TEST(PainterTest, FillRectCoversInclusiveRoundedEdges)
 	for (const Case& c : cases) {
 		Canvas canvas(20, 20, kBack);
 		kit::Painter painter(canvas.Buffer());
-		painter.SetHighColor(kRed);
+		painter.SetHighColor(kPaintRed);
 		painter.FillRect(c.rect);
 		const clipping_rect& p = c.pixels;
 		EXPECT_EQ(canvas.Changed(kBack), p) << c.rect.left << "," << c.rect.top;
@@ -80,7 +79,7 @@ TEST(PainterTest, NonFiniteCoordinatesDrawNothing)
 	painter.CopyBits(BRect(0, 0, 3, 3), BRect(NAN, 0, 3, 3));
 	EXPECT_EQ(canvas.Count(kBack), 64);
 	// A huge but finite line is clamped, not wrapped: it crosses the buffer's diagonal.
-	painter.SetHighColor(kRed);
+	painter.SetHighColor(kPaintRed);
 	painter.StrokeLine(BPoint(-3e9f, -3e9f), BPoint(3e9f, 3e9f));
 	for (int32 i = 0; i < 8; i++)
 		EXPECT_EQ(canvas.At(i, i), kRedWord) << i;
@@ -143,7 +142,7 @@ TEST(PainterTest, ClippingRegionAndOriginLimitEveryWrite)
 	clip.Exclude(BRect(6, 6, 9, 9));   // a child view's area
 	Canvas canvas(16, 16, kBack);
 	kit::Painter painter(canvas.Buffer(), BPoint(1, 1), &clip);
-	painter.SetHighColor(kRed);
+	painter.SetHighColor(kPaintRed);
 	painter.FillRect(BRect(-100, -100, 100, 100));
 	painter.StrokeLine(BPoint(-1, 0), BPoint(14, 14));
 	painter.FillEllipse(BRect(-1, -1, 14, 14));
@@ -154,14 +153,14 @@ TEST(PainterTest, ClippingRegionAndOriginLimitEveryWrite)
 	// The origin moves view coordinates: view (0, 0) is buffer (1, 1).
 	Canvas moved(6, 6, kBack);
 	kit::Painter shifted(moved.Buffer(), BPoint(1, 1));
-	shifted.SetHighColor(kRed);
+	shifted.SetHighColor(kPaintRed);
 	shifted.FillRect(BRect(0, 0, 1, 1));
 	EXPECT_EQ(moved.Changed(kBack), (clipping_rect{1, 1, 2, 2}));
 
 	// FillRegion takes the region in view coordinates.
 	Canvas regionCanvas(6, 6, kBack);
 	kit::Painter regionPainter(regionCanvas.Buffer(), BPoint(2, 0));
-	regionPainter.SetHighColor(kRed);
+	regionPainter.SetHighColor(kPaintRed);
 	BRegion shape(BRect(0, 0, 0, 2));
 	shape.Include(BRect(0, 4, 1, 4));
 	regionPainter.FillRegion(shape);
@@ -191,8 +190,8 @@ TEST(PainterTest, DrawingModesAndPatterns)
 	for (const Case& c : cases) {
 		Canvas canvas(2, 1, under);
 		kit::Painter painter(canvas.Buffer());
-		painter.SetHighColor(kRed);
-		painter.SetLowColor(kBlue);
+		painter.SetHighColor(kPaintRed);
+		painter.SetLowColor(kPaintBlue);
 		painter.SetDrawingMode(c.mode);
 		painter.FillRect(BRect(0, 0, 1, 0), c.p);
 		// B_MIXED_COLORS: row 0 starts with a set bit.
@@ -215,7 +214,7 @@ TEST(PainterTest, ShapesStayInsideTheirRectangle)
 {
 	Canvas canvas(12, 10, kBack);
 	kit::Painter painter(canvas.Buffer());
-	painter.SetHighColor(kRed);
+	painter.SetHighColor(kPaintRed);
 	painter.FillEllipse(BRect(1, 1, 10, 8));
 	EXPECT_EQ(canvas.Changed(kBack), (clipping_rect{1, 1, 10, 8}));
 	EXPECT_EQ(canvas.At(1, 1), kBack);   // corners are outside the ellipse
@@ -223,14 +222,14 @@ TEST(PainterTest, ShapesStayInsideTheirRectangle)
 
 	Canvas ring(12, 10, kBack);
 	kit::Painter ringPainter(ring.Buffer());
-	ringPainter.SetHighColor(kRed);
+	ringPainter.SetHighColor(kPaintRed);
 	ringPainter.StrokeEllipse(BRect(1, 1, 10, 8));
 	EXPECT_EQ(ring.Changed(kBack), (clipping_rect{1, 1, 10, 8}));
 	EXPECT_EQ(ring.At(5, 4), kBack);
 
 	Canvas triangle(8, 8, kBack);
 	kit::Painter trianglePainter(triangle.Buffer());
-	trianglePainter.SetHighColor(kRed);
+	trianglePainter.SetHighColor(kPaintRed);
 	trianglePainter.FillTriangle(BPoint(0, 0), BPoint(6, 0), BPoint(0, 6));
 	EXPECT_EQ(triangle.Changed(kBack), (clipping_rect{0, 0, 6, 6}));
 	EXPECT_EQ(triangle.Count(kRedWord), 7 + 6 + 5 + 4 + 3 + 2 + 1);
