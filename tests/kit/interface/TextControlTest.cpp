@@ -332,10 +332,17 @@ TEST_F(TextControlTest, DroppedPlainTextGoesInWhereItFallsAsFarAsTheFieldTakesIt
 		BPoint to = WindowPoint(field, BPoint(c.atStart ? textLeft : 230, 10));
 		fDisplay->InjectMouseMoved(fId, to);
 		fDisplay->InjectMouseUp(fId, to);
-		Sync();
-		EXPECT_EQ(Text(field), c.result);
 		bool changed = std::string(c.result) != "CPU";
-		EXPECT_EQ(fLog->Codes(), changed ? std::vector<uint32>{kEdited} : std::vector<uint32>{});
+		const std::vector<uint32> codes = changed ? std::vector<uint32>{kEdited}
+			: std::vector<uint32>{};
+		// The drop crosses the window's queue after the release: on a loaded machine it may
+		// take longer than the round trips of one Sync.
+		(void)WaitUntil([&] {
+			Sync();
+			return Text(field) == c.result && fLog->Codes() == codes;
+		});
+		EXPECT_EQ(Text(field), c.result);
+		EXPECT_EQ(fLog->Codes(), codes);
 	}
 }
 
