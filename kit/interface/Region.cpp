@@ -50,32 +50,26 @@ struct Interval {
 	bool operator==(const Interval&) const = default;
 };
 
-struct Band {
-	int32 top;
-	int32 bottom;
-	std::vector<Interval> intervals;
-};
-
-// The merged x-intervals of the rectangles that span rows top..bottom.
-std::vector<Interval> IntervalsOfBand(const std::vector<clipping_rect>& rects, int32 top,
-	int32 bottom)
+// The merged x-intervals of the rectangles that span rows top..bottom, into `merged`; `raw` is
+// scratch.
+void IntervalsOfBand(const std::vector<clipping_rect>& rects, int32 top, int32 bottom,
+	std::vector<Interval>* raw, std::vector<Interval>* merged)
 {
-	std::vector<Interval> raw;
+	raw->clear();
+	merged->clear();
 	for (const clipping_rect& r : rects) {
 		if (r.top <= top && r.bottom >= bottom)
-			raw.push_back({r.left, r.right});
+			raw->push_back({r.left, r.right});
 	}
-	std::sort(raw.begin(), raw.end(),
+	std::sort(raw->begin(), raw->end(),
 		[](const Interval& a, const Interval& b) { return a.left < b.left; });
-	std::vector<Interval> merged;
-	for (const Interval& i : raw) {
+	for (const Interval& i : *raw) {
 		// int64: right + 1 must not overflow at the coordinate limit.
-		if (!merged.empty() && int64(i.left) <= int64(merged.back().right) + 1)
-			merged.back().right = std::max(merged.back().right, i.right);
+		if (!merged->empty() && int64(i.left) <= int64(merged->back().right) + 1)
+			merged->back().right = std::max(merged->back().right, i.right);
 		else
-			merged.push_back(i);
+			merged->push_back(i);
 	}
-	return merged;
 }
 
 }  // namespace
@@ -235,6 +229,17 @@ void BRegion::Include(clipping_rect rect)
 	Normalize();
 }
 
+void BRegion::Include(const clipping_rect* rects, size_t count)
+{
+	size_t before = fRects.size();
+	for (size_t i = 0; i < count; i++) {
+		if (rects[i].IsValid())
+			fRects.push_back(rects[i]);
+	}
+	if (fRects.size() != before)
+		Normalize();
+}
+
 void BRegion::Include(const BRegion* region)
 {
 	if (region == nullptr || region->IsEmpty() || region == this)
@@ -313,7 +318,14 @@ void BRegion::Normalize()
 	// One rectangle (every list holds valid ones only) is canonical as it stands.
 	if (fRects.size() <= 1)
 		return;
-	std::vector<int32> edges;
+	// Every drawing call clips and damages through a region: the scratch lists are kept per
+	// thread so that normalising allocates nothing once they have grown.
+	thread_local std::vector<int32> edges;
+	thread_local std::vector<Interval> raw, band, previous;
+	thread_local std::vector<clipping_rect> out;
+	edges.clear();
+	out.clear();
+	previous.clear();
 	for (const clipping_rect& r : fRects) {
 		edges.push_back(r.top);
 		edges.push_back(r.bottom + 1);
@@ -321,22 +333,27 @@ void BRegion::Normalize()
 	std::sort(edges.begin(), edges.end());
 	edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
-	std::vector<Band> bands;
+	// Bands are cut at every edge; a band equal to the one right above it extends that one.
+	size_t previousFirst = 0;
+	int32 previousBottom = 0;
+	bool hasPrevious = false;
 	for (size_t i = 0; i + 1 < edges.size(); i++) {
-		Band band{edges[i], edges[i + 1] - 1, IntervalsOfBand(fRects, edges[i], edges[i + 1] - 1)};
-		if (band.intervals.empty())
+		const int32 top = edges[i], bottom = edges[i + 1] - 1;
+		IntervalsOfBand(fRects, top, bottom, &raw, &band);
+		if (band.empty())
 			continue;
-		if (!bands.empty() && bands.back().bottom + 1 == band.top
-			&& bands.back().intervals == band.intervals) {
-			bands.back().bottom = band.bottom;
+		if (hasPrevious && previousBottom + 1 == top && band == previous) {
+			for (size_t r = previousFirst; r < out.size(); r++)
+				out[r].bottom = bottom;
+			previousBottom = bottom;
 			continue;
 		}
-		bands.push_back(std::move(band));
+		previousFirst = out.size();
+		for (const Interval& interval : band)
+			out.push_back({interval.left, top, interval.right, bottom});
+		previous.swap(band);
+		previousBottom = bottom;
+		hasPrevious = true;
 	}
-
-	fRects.clear();
-	for (const Band& band : bands) {
-		for (const Interval& i : band.intervals)
-			fRects.push_back({i.left, band.top, i.right, band.bottom});
-	}
+	fRects.assign(out.begin(), out.end());
 }

@@ -76,6 +76,8 @@ public:
 	void Include(clipping_rect rect);
 	void Include(const BRegion* region);
 	void Include(const BRegion& region) { Include(&region); }
+	// Adds many rectangles at once, normalising once (invalid ones are skipped).
+	void Include(const clipping_rect* rects, size_t count);
 	void Exclude(BRect rect);
 	void Exclude(clipping_rect rect);
 	void Exclude(const BRegion* region);

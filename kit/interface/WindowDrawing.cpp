@@ -14,6 +14,8 @@ namespace {
 // More damaged rectangles than this are sent as their bounding box: one large copy is cheaper
 // than many small ones.
 constexpr int32 kMaxPresentRects = 32;
+// Damage rectangles kept as they come before they are joined into the region.
+constexpr size_t kJoinDamageAt = 64;
 
 constexpr uint32 kBlankPixel = 0xffffffff;
 
@@ -35,6 +37,7 @@ void BWindow::ResizeBuffer()
 	fPixels = std::move(pixels);
 	fPixelWidth = width;
 	fPixelHeight = height;
+	JoinDamage();
 	fDamage.IntersectWith(Bounds());
 	fPendingUpdate.IntersectWith(Bounds());
 }
@@ -47,8 +50,24 @@ kit::PixelBuffer BWindow::HostPixels()
 void BWindow::HostDamaged(BRect rect)
 {
 	rect = rect & Bounds();
-	if (rect.IsValid())
-		fDamage.Include(rect);
+	clipping_rect pixels = BRegion::ToClipping(rect);
+	if (!pixels.IsValid())
+		return;
+	// A view drawing the same place twice in a row (erase, then draw) damages it once.
+	if (!fNewDamage.empty() && fNewDamage.back() == pixels)
+		return;
+	fNewDamage.push_back(pixels);
+	// Drawing while presents are held (hidden, updates disabled) keeps the list short.
+	if (fNewDamage.size() >= kJoinDamageAt)
+		JoinDamage();
+}
+
+void BWindow::JoinDamage() const
+{
+	if (fNewDamage.empty())
+		return;
+	fDamage.Include(fNewDamage.data(), fNewDamage.size());
+	fNewDamage.clear();
 }
 
 void BWindow::HostInvalidate(BRect rect)
@@ -86,6 +105,7 @@ void BWindow::UpdateIfNeeded()
 
 void BWindow::Present()
 {
+	JoinDamage();
 	if (fDamage.IsEmpty() || fUpdatesDisabled > 0 || fShowLevel > 0 || fDisplay == nullptr
 		|| fDisplayWindow == kit::kNoDisplayWindow) {
 		return;
