@@ -285,9 +285,40 @@ void SystemCounters::ReadMemory(system_info* info)
 	info->max_pages = ClipInt32(total / kilobytesPerPage);
 	info->used_pages = ClipInt32(std::max<int64>(total - available, 0) / kilobytesPerPage);
 
-	ReadWhole(kVmstat);
 	// The kernel's counter is 64 bits; the record keeps the low 32, which wrap.
-	info->page_faults = int32(uint32(uint64(ValueOfKey(fBuffer.get(), "pgfault "))));
+	info->page_faults = int32(uint32(uint64(PageFaults())));
+}
+
+int64 SystemCounters::PageFaults()
+{
+	static constexpr char kKey[] = "\npgfault ";
+	// Room for the numbers before the line to grow between two reads.
+	constexpr size_t kPrefixSlack = 256;
+	char* buffer = fBuffer.get();
+	size_t got = 0;
+	if (fVmstatPrefix > 0 && fFiles[kVmstat]) {
+		ssize_t read = pread(fFiles[kVmstat].Get(), buffer, fVmstatPrefix, 0);
+		got = read > 0 ? size_t(read) : 0;
+		buffer[got] = '\0';
+	}
+	// The line, whole (its newline read too), or the whole file once more.
+	const char* line = got > 0 ? strstr(buffer, kKey) : nullptr;
+	if (line == nullptr || strchr(line + 1, '\n') == nullptr) {
+		got = ReadWhole(kVmstat);
+		line = strstr(buffer, kKey);
+		// A first line is the file's start, not after a newline.
+		if (line == nullptr && strncmp(buffer, kKey + 1, sizeof(kKey) - 2) == 0)
+			line = buffer - 1;
+	}
+	if (line == nullptr) {
+		fVmstatPrefix = 0;
+		return 0;
+	}
+	const char* end = strchr(line + 1, '\n');
+	size_t lineEnd = end != nullptr ? size_t(end - buffer) + 1 : got;
+	fVmstatPrefix = std::min(lineEnd + kPrefixSlack, fBufferSize - 1);
+	const char* p = line + sizeof(kKey) - 1;
+	return ParseNumber(p);
 }
 
 int32 SystemCounters::SumSemaphores()

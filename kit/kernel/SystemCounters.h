@@ -47,6 +47,7 @@ private:
 	size_t ReadWhole(Source source);
 	void ReadCpus(system_info* info, bigtime_t* activeTimes, int32 count);
 	void ReadMemory(system_info* info);
+	int64 PageFaults();
 	void ReadLimits();
 	int32 SumSemaphores();
 	// From the link count, or by listing when `refresh` asks (which also learns the base).
@@ -67,6 +68,10 @@ private:
 	const bigtime_t fRefreshPeriod;
 	bool fRefreshed = false;
 	bigtime_t fRefreshTime = 0;
+	// How much of vmstat holds its page fault line, learnt from the last read (0: unknown).
+	// The kernel writes that file line by line as it is read, so a read that stops there
+	// spares it the lines after.
+	size_t fVmstatPrefix = 0;
 	bool fCountFromLinks = false;
 	int64 fLinkBase = -1;   // /proc's link count less its processes; -1 until learnt
 };

@@ -113,6 +113,37 @@ TEST(SystemCountersTest, LimitsAreReadAgainEachRefreshPeriodAndCountsAtEveryCycl
 	EXPECT_EQ(info.max_sems, 3000);
 }
 
+// The page faults are read from as much of vmstat as held them last time; a line that moved
+// past that, or is cut there, is found in the whole file.
+TEST(SystemCountersTest, PageFaultsAreFoundWhereverTheirLineMoves)
+{
+	TempDir root;
+	WriteFakeProc(root);
+	kit::SystemCounters counters(root.Path().c_str(), root.Child("cpus-possible").c_str());
+	system_info info;
+	bigtime_t active[4];
+	const std::string filler(3000, 'x');
+	struct Case {
+		std::string vmstat;
+		int32 faults;
+	} cases[] = {
+		{"nr_free_pages 5\npgfault 77\n", 77},
+		{"nr_free_pages 5\n" + filler + "\npgfault 78\npgmajfault 1\n", 78},   // moved far down
+		{"nr_free_pages 5\npgfault 79\n", 79},                                 // back up
+		{"nr_free_pages 5\npgfault 123456789012\n", int32(uint32(123456789012LL))},
+		{"nr_free_pages 5\n" + std::string(267, 'y') + "\npgfault 80\n", 80},  // cut in its number
+		{"nr_free_pages 5\npgmajfault 9\n", 0},                                // gone
+		{"pgfault 81\n", 81},                                                   // first line
+		{"nr_free_pages 5\npgfault 82\n", 82},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.faults);
+		Write(root, "vmstat", c.vmstat);
+		ASSERT_EQ(counters.Read(&info, active, 4), B_OK);
+		EXPECT_EQ(info.page_faults, c.faults);
+	}
+}
+
 TEST(SystemCountersTest, MissingSourcesReadZeroAndTheCountFallsBackToTheStatLines)
 {
 	TempDir root;
