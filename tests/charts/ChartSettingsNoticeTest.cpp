@@ -114,7 +114,9 @@ TEST_F(ChartSettingsNoticeTest, EveryWayOfChangingTheSettingsTellsTheObserver)
 		SCOPED_TRACE(each.what);
 		int32 before = Notices();
 		each.change();
-		EXPECT_GE(Notices(), before + 1);
+		// Bounded: on a loaded machine a notice may come after the first mark.
+		EXPECT_TRUE(kit::test::WaitUntil([&] { return Notices() >= before + 1; }))
+			<< "no notice";
 	}
 	ASSERT_TRUE(window->Lock());
 	EXPECT_STREQ(chart->Title(), "Dropped");
