@@ -390,7 +390,8 @@ private:
 		BPoint valuePos, titlePos;
 		std::string titleText;
 		const ValueProvider* provider = nullptr;
-		bool operator==(const GaugeLook&) const;
+		// Colours past `count` stay as made, so comparing them all compares the used ones.
+		bool operator==(const GaugeLook&) const = default;
 	};
 	GaugeLook CurrentGaugeLook(int32 count, BRect drawable) const;
 	bool RefreshGaugeAround(const float* oldEdges, int32 count, BRect drawable, bool textChanged);

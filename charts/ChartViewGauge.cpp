@@ -35,23 +35,6 @@ BRect InkBounds(BRect text, const BFont& font)
 
 }  // namespace
 
-bool ChartView::GaugeLook::operator==(const GaugeLook& other) const
-{
-	if (count != other.count || vertical != other.vertical || showValue != other.showValue
-		|| showTitle != other.showTitle || drawable != other.drawable || low != other.low
-		|| value != other.value || valueAA != other.valueAA || title != other.title
-		|| titleAA != other.titleAA || !(valueFont == other.valueFont)
-		|| !(titleFont == other.titleFont) || valuePos != other.valuePos
-		|| titlePos != other.titlePos || titleText != other.titleText
-		|| provider != other.provider)
-		return false;
-	for (int32 i = 0; i < count; i++) {
-		if (colors[i] != other.colors[i])
-			return false;
-	}
-	return true;
-}
-
 ChartView::GaugeLook ChartView::CurrentGaugeLook(int32 count, BRect drawable) const
 {
 	GaugeLook look;

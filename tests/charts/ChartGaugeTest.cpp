@@ -280,6 +280,13 @@ TEST_F(ChartGaugeTest, ARefreshLeavesWhatAWholeRepaintDraws)
 			info.used_teams = int32(next(101));
 			test::GhostSample stepSample(info, 0, {});
 			ASSERT_TRUE(chart->LockLooper());
+			// The look changes now and then: a refresh after it repaints the gauge whole.
+			if (step == 12)
+				chart->RemoveValueProvider(1);
+			if (step == 20)
+				chart->AddValueProvider(&teams, -1);
+			if (step == 28)
+				chart->SetChartColor(rgb_color{30, 140, 220, 255}, 0);
 			chart->RefreshGauge(stepSample.sysinfo.get(), stepSample.node.get());
 			chart->UnlockLooper();
 			std::vector<uint32> refreshed = pixels();

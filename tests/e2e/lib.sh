@@ -221,6 +221,18 @@ window_named() {
 has_window_named() {
 	[ -n "$(window_named "$1")" ]
 }
+
+# Clicks "Cancel" at the bottom right of the chart's settings window $1 ($2 x $3 pixels), waits
+# until the window is gone and the script's chart_pixels read $4 again; $5 names what must
+# come back.
+cancel_chart_prefs() {
+	local window=$1 width=$2 height=$3 still=$4 what=$5
+	xdotool mousemove --window "$window" $((width - 48)) $((height - 14)) click 1
+	wait_until 10 eval '! has_window_named "Chart preferences"' \
+		|| fail "Cancel did not close the chart's settings window"
+	_chart_back() { [ "$(chart_pixels)" = "$still" ]; }
+	wait_until 5 _chart_back || fail "Cancel did not give the chart $what back"
+}
 # window_geometry ID: the content area as "X Y WIDTH HEIGHT", as the server has it.
 window_geometry() {
 	xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}

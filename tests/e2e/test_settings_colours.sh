@@ -65,10 +65,7 @@ wait_until 5 recoloured || fail "picking red for the background left $(reds) red
 import -window root -crop 400x220+$((mx - 10))+$((my - 10)) "$shots/colours-picked.png" 2>/dev/null
 import -window root -crop "${pw}x${ph}+$px+$py" "$shots/colours-page-picked.png" 2>/dev/null
 # "Cancel": the chart's own colours come back, pixel for pixel.
-xdotool mousemove --window "$prefs" $((pw - 48)) $((ph - 14)) click 1
-wait_until 10 eval '! has_window_named "Chart preferences"' || fail "Cancel did not close the window"
-restored() { [ "$(chart_pixels)" = "$still" ]; }
-wait_until 5 restored || fail "Cancel did not give the chart its colours back"
+cancel_chart_prefs "$prefs" "$pw" "$ph" "$still" "its colours"
 stop_kez_with_sigterm "$pid"
 pid=
 ! grep -E 'AddressSanitizer|runtime error' "$work/kez.err" || fail "a sanitizer spoke"

@@ -101,10 +101,7 @@ changed() { [ "$(chart_pixels)" != "$still" ]; }
 wait_until 5 changed || fail "typing the title did not change the chart"
 import -window root -crop 400x220+$((mx - 10))+$((my - 10)) "${KEZ_SHOTS:-$work}/typed-title.png" 2>/dev/null
 # "Cancel": the old title comes back and the window closes.
-xdotool mousemove --window "$prefs" $((pw - 48)) $((ph - 14)) click 1
-wait_until 10 eval '! has_window_named "Chart preferences"' || fail "Cancel did not close the chart's window"
-restored() { [ "$(chart_pixels)" = "$still" ]; }
-wait_until 5 restored || fail "Cancel did not put the chart's title back"
+cancel_chart_prefs "$prefs" "$pw" "$ph" "$still" "its title"
 
 # Both windows moved and closed with the window manager's button, then a restart.
 focus_window "$window"
