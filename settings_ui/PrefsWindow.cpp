@@ -128,6 +128,13 @@ void PrefsWindow::FrameResized(float width, float height)
 	Layout(width, height);
 	EnableUpdates();
 	SmartWindow::FrameResized(width, height);
+	PostArchive();
+}
+
+void PrefsWindow::FrameMoved(BPoint position)
+{
+	SmartWindow::FrameMoved(position);
+	PostArchive();
 }
 
 void PrefsWindow::Layout(float width, float height)

@@ -36,6 +36,9 @@ public:
 	// as it goes, but a post can fail (a full queue) and the chart must not wait; this
 	// cannot fail.
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
+	// A move or a new size goes to the receiver at once, as a close would: the window's
+	// place is kept while it stays open, so a quit with it open does not lose it.
+	void FrameMoved(BPoint position) override;
 	void FrameResized(float width, float height) override;
 
 	DDTabView* TabView() const { return tabView; }

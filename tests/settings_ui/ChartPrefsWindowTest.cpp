@@ -27,35 +27,6 @@ namespace {
 
 class ChartPrefsWindowTest : public kit::test::HeadlessTest {
 protected:
-	void TearDown() override
-	{
-		// The settings windows first: quit by their chart, they would end in their own
-		// threads, which nobody joins, while the display goes.
-		for (const BMessenger& messenger : kit::WindowPrivate::WindowMessengers()) {
-			BLooper* looper = nullptr;
-			if (!messenger.LockTarget())
-				continue;
-			messenger.Target(&looper);
-			if (dynamic_cast<PrefsWindow*>(looper) != nullptr)
-				looper->Quit();
-			else
-				looper->Unlock();
-		}
-		for (thread_id thread : closedThreads)
-			AwaitEnd(thread);
-		HeadlessTest::TearDown();
-	}
-
-	// A window that closes itself ends in its own thread: wait for that.
-	void Closing(BWindow* closing) { closedThreads.push_back(closing->Thread()); }
-	static void AwaitEnd(thread_id thread)
-	{
-		thread_info info;
-		kit::test::WaitUntil([&] { return get_thread_info(thread, &info) != B_OK; });
-	}
-
-	std::vector<thread_id> closedThreads;
-
 	// Kez's arrangement: charts in a holder in a window.
 	void OpenHolder()
 	{
@@ -150,11 +121,28 @@ TEST_F(ChartPrefsWindowTest, TheChartKeepsTheFrameItClosedAtAndReopensThere)
 	OpenHolder();
 	PrefsWindow* prefs = Preferences(chart);
 	ASSERT_NE(prefs, nullptr);
-	const BRect moved(120, 90, 700, 500);
+	// While it stays open, a move and then a new size each reach the chart by themselves.
+	auto chartHolds = [&](BRect frame) {
+		return kit::test::WaitUntil([&] {
+			window->Lock();
+			BRect stored;
+			bool got = chart->PrefsWindowArchive().FindRect("_frame", &stored) == B_OK
+				&& stored == frame;
+			window->Unlock();
+			return got;
+		});
+	};
+	ASSERT_TRUE(prefs->Lock());
+	BRect opened = prefs->Frame();
+	prefs->Unlock();
+	const BRect shifted = opened.OffsetByCopy(70, 40);
+	fDisplay->InjectFrame(prefs->DisplayWindow(), shifted);
+	EXPECT_TRUE(chartHolds(shifted)) << "a move";
+	const BRect moved(shifted.left, shifted.top, 700, 500);
 	fDisplay->InjectFrame(prefs->DisplayWindow(), moved);
+	EXPECT_TRUE(chartHolds(moved)) << "a new size";
 	Settle(prefs);
 	BMessenger messenger(prefs);
-	Closing(prefs);
 	prefs->PostMessage(B_QUIT_REQUESTED);
 	ASSERT_TRUE(kit::test::WaitUntil([&] { return !messenger.IsValid(); }));
 	ASSERT_TRUE(kit::test::WaitUntil([&] { return OpenWindow(chart) == nullptr; }));
@@ -193,7 +181,6 @@ TEST_F(ChartPrefsWindowTest, DeletingTheChartNeverWaitsForItsBusySettingsWindow)
 	ASSERT_NE(prefs, nullptr);
 	BMessenger messenger(prefs);
 	// The settings window's thread is busy (a slider held, a key typed): its lock is taken.
-	Closing(prefs);
 	ASSERT_TRUE(prefs->Lock());
 	window->PostMessage(MSG_DELETE_CHART, chart);
 	EXPECT_TRUE(Answers());
@@ -211,7 +198,6 @@ TEST_F(ChartPrefsWindowTest, PagesStillSendingToADeletedChartTouchNothing)
 		PrefsWindow* prefs = Preferences(chart);
 		ASSERT_NE(prefs, nullptr);
 		BMessenger messenger(prefs);
-		Closing(prefs);
 		prefs->Lock();
 		PrefsTab* page = prefs->Pages()[0];
 		prefs->Unlock();
@@ -237,9 +223,9 @@ TEST_F(ChartPrefsWindowTest, SavingTheChartAsksItsWindowForTheArchiveWithoutWait
 	PrefsWindow* prefs = Preferences(chart);
 	ASSERT_NE(prefs, nullptr);
 	const BRect moved(60, 70, 560, 470);
-	fDisplay->InjectFrame(prefs->DisplayWindow(), moved);
-	Settle(prefs);
+	// Moved while its thread is held here: the window cannot have told the chart yet.
 	ASSERT_TRUE(prefs->Lock());
+	fDisplay->InjectFrame(prefs->DisplayWindow(), moved);
 	BMessage saved;
 	window->Lock();
 	chart->SaveGeneralPrefsTo(&saved);   // must not wait for the locked window

@@ -245,7 +245,20 @@ TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 				[](const ShelfEntry& entry) { return TitleOf(entry) == "Memory"; }},
 			{"a box on the settings window's page", [&] { ToggleBorderBox(prefs = OpenPrefs()); },
 				[](const ShelfEntry& entry) { return entry.archive.GetBool("ShowBorder", false); }},
-			// Its place is the chart's to keep, for the next time it opens.
+			// Its place is the chart's to keep, for the next time it opens: also while it
+			// stays open, so that a quit with it open keeps where it was.
+			{"the settings window moved, left open", [&] {
+				 ASSERT_TRUE(prefs->Lock());
+				 prefs->MoveTo(303, 202);
+				 prefs->Unlock();
+			 },
+				[](const ShelfEntry& entry) {
+					BMessage archive;
+					BRect frame;
+					return entry.archive.FindMessage("PrefsWindowArchive", &archive) == B_OK
+						&& archive.FindRect("_frame", &frame) == B_OK
+						&& frame.LeftTop() == BPoint(303, 202);
+				}},
 			{"the settings window moved and closed", [&] {
 				 ASSERT_TRUE(prefs->Lock());
 				 prefs->MoveTo(333, 222);
