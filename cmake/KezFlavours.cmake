@@ -17,6 +17,8 @@ option(KEZ_DEVELOPER "The developers' flavour: sanitizers, -Werror, tests and fu
 option(KEZ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" ${KEZ_DEVELOPER})
 option(KEZ_WERROR "Treat warnings as errors" ${KEZ_DEVELOPER})
 option(KEZ_TESTS "Build the tests (needs GoogleTest)" ${KEZ_DEVELOPER})
+# The package runs only the unit tests: it leaves out the scripts and the programs they drive.
+option(KEZ_E2E "Build the end-to-end tests and the helper programs they drive" ${KEZ_TESTS})
 option(KEZ_FUZZ "Build the fuzz targets (needs clang)" ${KEZ_DEVELOPER})
 option(KEZ_BENCH "Build the benchmarks (needs Google Benchmark)" OFF)
 
