@@ -192,16 +192,67 @@ status_t TeamTransport::Send(const Address& target, const BMessage& message, big
 	}
 	if (fStopping || peer.dead)
 		return B_BAD_PORT_ID;
-	peer.outboxBytes += frame.size();
-	peer.outbox.push_back(std::move(frame));
+	bool wake = true;
+	if (!SendDirectLocked(peer, frame, &wake)) {
+		peer.outboxBytes += frame.size();
+		peer.outbox.push_back(std::move(frame));
+	}
 	if (header.sourceWaiting && header.replyTo.team == CurrentTeam()) {
 		if (fWaitingReplies.size() >= kMaxWaitingReplies)
 			fWaitingReplies.clear();   // stale entries only cost a late B_NO_REPLY
 		fWaitingReplies[header.replyTo.port] = target.team;
 	}
 	guard.unlock();
-	Wake();
+	if (wake)
+		Wake();
 	return B_OK;
+}
+
+bool TeamTransport::SendDirectLocked(Peer& peer, const std::vector<char>& frame, bool* wake)
+{
+	*wake = true;
+	if (!peer.direct)
+		return false;
+	size_t sent = 0;
+	while (sent < frame.size()) {
+		// MSG_NOSIGNAL: a peer that vanished must not kill this process with SIGPIPE.
+		ssize_t wrote = send(peer.directFd, frame.data() + sent, frame.size() - sent,
+			MSG_DONTWAIT | MSG_NOSIGNAL);
+		if (wrote > 0)
+			sent += size_t(wrote);
+		else if (wrote < 0 && errno == EINTR)
+			continue;
+		else
+			break;
+	}
+	if (sent == frame.size()) {
+		peer.lostConnections = 0;
+		*wake = false;
+		return true;
+	}
+	// A full socket or a failed one: the I/O thread carries on from here, in order. A
+	// failed connection drops the rest with it, as it does the frames it had queued.
+	peer.direct = false;
+	if (sent == 0)
+		return false;
+	peer.remainder.assign(frame.begin() + ptrdiff_t(sent), frame.end());
+	return true;
+}
+
+void TeamTransport::TakeDirectLocked(Peer& peer, TeamConnection& connection)
+{
+	peer.direct = false;
+	if (!peer.remainder.empty()) {
+		connection.Queue(peer.remainder);
+		peer.remainder.clear();
+	}
+}
+
+void TeamTransport::ForgetDirectLocked(Peer& peer)
+{
+	peer.direct = false;
+	peer.directFd = -1;
+	peer.remainder.clear();
 }
 
 bool TeamTransport::HasRoomLocked(const Peer& peer, size_t bytes) const
@@ -273,6 +324,7 @@ std::vector<port_id> TeamTransport::MarkDeadLocked(team_id team, Peer& peer)
 {
 	peer.dead = true;
 	peer.connection = 0;
+	ForgetDirectLocked(peer);
 	peer.outbox.clear();
 	peer.outboxBytes = 0;
 	fRoom.notify_all();

@@ -7,8 +7,11 @@
 // Threads: one I/O thread owns the listening socket and every connection (one poll loop).
 // Senders on any thread flatten their message into a frame, put it in the peer's bounded
 // outbox and wake the I/O thread; they wait (at most their time-out) only when that outbox
-// is full, which is how a stalled peer pushes back. Received messages go to their looper
-// through kit::Deliver without ever blocking the I/O thread.
+// is full, which is how a stalled peer pushes back. While a peer's connection has nothing
+// else to write, a sender writes its frame into the socket itself instead (one sample per
+// cycle to each remote subscriber would wake the I/O thread for nothing else); whatever the
+// socket does not take, and everything after it, is the I/O thread's again. Received
+// messages go to their looper through kit::Deliver without ever blocking the I/O thread.
 //
 // Start reading at Send() in TeamTransport.cpp and IoLoop() in TeamTransportLoop.cpp; team
 // watches (TeamWatch.h) are in TeamTransportWatch.cpp.
@@ -64,6 +67,12 @@ private:
 		size_t outboxBytes = 0;
 		std::set<port_id> gonePorts;
 		std::set<std::pair<port_id, int32>> goneHandlers;
+		// Direct sends (SendDirectLocked): set by the I/O thread while connection `connection`
+		// (socket `directFd`) has nothing queued and the outbox is empty. `remainder` is what
+		// a direct send left unwritten; it goes into that connection before anything else.
+		bool direct = false;
+		int directFd = -1;
+		std::vector<char> remainder;
 	};
 	// A watcher of a team (TeamWatch.h), and the notice it gets once the team has ended.
 	struct Watch {
@@ -81,6 +90,14 @@ private:
 	// reply ports its death leaves unanswered, for AnswerNoReply() once unlocked.
 	std::vector<port_id> EnsureConnectedLocked(team_id team, Peer& peer);
 	bool HasRoomLocked(const Peer& peer, size_t bytes) const;
+	// Writes `frame` into the peer's socket when direct sends are on. True when it was taken
+	// (whole, or its rest left for the I/O thread), false when it goes to the outbox; *wake
+	// says whether the I/O thread has work now.
+	static bool SendDirectLocked(Peer& peer, const std::vector<char>& frame, bool* wake);
+	// The I/O thread is to write to `connection` (the peer's current one): direct sends
+	// stop, and the rest of the last one goes first.
+	static void TakeDirectLocked(Peer& peer, TeamConnection& connection);
+	static void ForgetDirectLocked(Peer& peer);
 	// Also moves the team's watches to the due notices.
 	std::vector<port_id> MarkDeadLocked(team_id team, Peer& peer);
 	bool IsWatchedLocked(team_id team) const;

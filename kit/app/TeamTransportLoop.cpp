@@ -84,7 +84,7 @@ bool TeamTransport::DoneStopping()
 	if (system_time() >= fStopDeadline)
 		return true;
 	for (const auto& [team, peer] : fPeers) {
-		if (!peer.dead && !peer.outbox.empty())
+		if (!peer.dead && (!peer.outbox.empty() || !peer.remainder.empty()))
 			return false;
 	}
 	for (const auto& connection : fConnections) {
@@ -121,12 +121,17 @@ void TeamTransport::TakeNewWork()
 		if (found == fPeers.end() || found->second.connection != connection->Id())
 			continue;
 		Peer& peer = found->second;
+		TakeDirectLocked(peer, *connection);
 		while (!peer.outbox.empty() && connection->PendingWrite() < kWriteAhead) {
 			connection->Queue(peer.outbox.front());
 			peer.outboxBytes -= peer.outbox.front().size();
 			peer.outbox.pop_front();
 			moved = true;
 		}
+		// Nothing of ours left to write (the hello included): the next sender may write
+		// itself. Every pass starts here, so this follows each write that emptied the queue.
+		peer.direct = connection->PendingWrite() == 0 && peer.outbox.empty();
+		peer.directFd = connection->Fd();
 	}
 	if (moved)
 		fRoom.notify_all();
@@ -360,6 +365,13 @@ void TeamTransport::Refused(TeamConnection& connection, const Address& target,
 {
 	std::vector<char> frame;
 	EncodeTargetGoneFrame(frameId, target.port, target.token, status, &frame);
+	if (connection.IsOutgoing()) {
+		// A peer answering on our own connection: its senders must not write meanwhile.
+		std::lock_guard<std::mutex> guard(fMutex);
+		auto found = fPeers.find(connection.Peer());
+		if (found != fPeers.end() && found->second.connection == connection.Id())
+			TakeDirectLocked(found->second, connection);
+	}
 	connection.Queue(frame);
 	if (AwaitsReply(message))
 		(void)message.SendReply(B_NO_REPLY);
@@ -391,6 +403,7 @@ void TeamTransport::LostOutgoing(const TeamConnection& connection)
 			return;
 		Peer& peer = found->second;
 		peer.connection = 0;
+		ForgetDirectLocked(peer);   // before the socket closes with `connection`
 		if (++peer.lostConnections > kMaxLostConnections)
 			orphans = MarkDeadLocked(connection.Peer(), peer);
 		else

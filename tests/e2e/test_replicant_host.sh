@@ -115,26 +115,28 @@ back
 stopped KILL
 back
 
-# Closing the host unsubscribes it: Kez's transport thread, woken once for every sample it
-# sends to another process, goes idle (there is no other client).
-transport_wakes() {
+# Closing the host unsubscribes it. While subscribed, a sample reaches the host five times a
+# second: its transport thread wakes for each (Kez's own sends them from the sampler's thread
+# while the socket has room, so Kez's transport thread need not wake). Once the host is gone,
+# Kez's transport thread stays idle: no sample is queued for it.
+thread_field() {   # PID THREAD-NAME FILE FIELD: a number of one of the process's threads
 	local task
-	for task in /proc/"$kez"/task/*; do
-		if [ "$(cat "$task/comm")" = "team transport" ]; then
-			awk '/^syscr:/ {print $2}' "$task/io"
+	for task in /proc/"$1"/task/*; do
+		if [ "$(cat "$task/comm")" = "$2" ]; then
+			awk -v field="$4:" '$1 == field {print $2}' "$task/$3"
 			return
 		fi
 	done
 }
-wakes_per_second() { local a b; a=$(transport_wakes); sleep 1; b=$(transport_wakes); echo $((b - a)); }
-subscribed=$(wakes_per_second)
-[ "$subscribed" -ge 3 ] || fail "Kez sends the host $subscribed samples a second"
+per_second() { local a b; a=$(thread_field "$@"); sleep 1; b=$(thread_field "$@"); echo $((b - a)); }
+subscribed=$(per_second "$host" "team transport" status voluntary_ctxt_switches)
+[ "$subscribed" -ge 3 ] || fail "the host gets $subscribed samples a second"
 wait_until 10 close_host || fail "the host window could not be closed"
 status=0
 wait_until 20 eval '! kill -0 "$host" 2>/dev/null' || fail "the host did not quit"
 wait "$host" || status=$?
 [ "$status" -eq 0 ] || fail "the host exited with $status: $(cat "$work/host.err")"
-idle=$(wakes_per_second)
-[ "$idle" -eq 0 ] || fail "Kez still sends $idle samples a second after the host closed"
+idle=$(per_second "$kez" "team transport" io syscr)
+[ "$idle" -eq 0 ] || fail "Kez's transport still wakes $idle times a second after the host closed"
 stop_kez_with_sigterm "$kez"
 echo "replicant host: ok"

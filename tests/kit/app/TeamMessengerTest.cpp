@@ -1,8 +1,17 @@
-// Messengers to another team (a kit_peer process): order, replies and both time-outs, a
-// messenger travelling inside a message, and validity once the peer or its handler is gone.
-#include <csignal>
-#include <future>
+// Messengers to another team (a kit_peer process): order (also from several threads, with
+// frames larger than the socket takes at once), sends that leave without waking the
+// transport's thread, replies and both time-outs, a messenger travelling inside a message,
+// and validity once the peer or its handler is gone.
+#include <dirent.h>
 #include <sys/wait.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +40,96 @@ TEST_F(TeamMessengerTest, AsynchronousSendsArriveInOrder)
 	}));
 	for (int32 i = 0; i < kCount; i++)
 		ASSERT_EQ(indices[size_t(i)], i);
+}
+
+// Senders on several threads, frames small and larger than the socket takes at once: a large
+// one is written in part by its sender and finished by the transport's thread, and whatever
+// follows it must wait for that. Each thread's messages arrive whole and in its order.
+TEST_F(TeamMessengerTest, ConcurrentSendsOfEverySizeArriveWholeAndInOrder)
+{
+	BMessenger peer = StartPeerApp();
+	ASSERT_TRUE(peer.IsValid());
+	const size_t sizes[] = {16, 300000, 16, 16, 90000, 700000, 16};
+	constexpr int32 kThreads = 4;
+	constexpr int32 kEach = 14;
+	std::vector<std::thread> senders;
+	std::atomic<int32> failures{0};
+	for (int32 t = 0; t < kThreads; t++) {
+		senders.emplace_back([&, t] {
+			for (int32 i = 0; i < kEach; i++) {
+				BMessage note('note');
+				note.AddInt32("index", t * 1000 + i);
+				std::vector<char> payload(sizes[size_t(i + t) % std::size(sizes)], char('a' + t));
+				note.AddData("payload", B_RAW_TYPE, payload.data(), ssize_t(payload.size()));
+				if (peer.SendMessage(&note, static_cast<BHandler*>(nullptr)) != B_OK)
+					failures++;
+			}
+		});
+	}
+	for (std::thread& sender : senders)
+		sender.join();
+	EXPECT_EQ(failures.load(), 0);
+	std::vector<int32> indices;
+	ASSERT_TRUE(WaitUntil([&] {
+		indices = Int32s(Status(peer), "indices");
+		return indices.size() >= size_t(kThreads * kEach);
+	}));
+	EXPECT_EQ(indices.size(), size_t(kThreads * kEach));
+	std::vector<int32> next(kThreads, 0);
+	for (int32 index : indices) {
+		int32 thread = index / 1000;
+		ASSERT_TRUE(thread >= 0 && thread < kThreads) << index;
+		EXPECT_EQ(index % 1000, next[size_t(thread)]) << "thread " << thread;
+		next[size_t(thread)] = index % 1000 + 1;
+	}
+	// The peer read every frame whole: it still answers.
+	EXPECT_TRUE(peer.IsValid());
+}
+
+// Voluntary context switches of this process's thread named `name`, or -1.
+int64 ThreadWakeups(const char* name)
+{
+	DIR* tasks = opendir("/proc/self/task");
+	int64 found = -1;
+	while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+		std::string base = std::string("/proc/self/task/") + entry->d_name;
+		std::ifstream comm(base + "/comm");
+		std::string line;
+		if (!std::getline(comm, line) || line != name)
+			continue;
+		std::ifstream status(base + "/status");
+		while (std::getline(status, line)) {
+			if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+				found = std::stoll(line.substr(line.find(':') + 1));
+		}
+	}
+	if (tasks != nullptr)
+		closedir(tasks);
+	return found;
+}
+
+// A peer that reads what it gets: messages go out from their senders' threads, one at a time,
+// and the transport's thread sleeps. That is what a sample to another process costs.
+TEST_F(TeamMessengerTest, SendsToAPeerThatKeepsUpLeaveWithoutWakingTheTransport)
+{
+	BMessenger peer = StartPeerApp();
+	ASSERT_EQ(Status(peer).what, uint32('stat'));   // both connections made and quiet
+	snooze(50000);
+	int64 before = ThreadWakeups("team transport");
+	ASSERT_GE(before, 0);
+	constexpr int32 kCount = 25;
+	for (int32 i = 0; i < kCount; i++) {
+		BMessage note('note');
+		note.AddInt32("index", i);
+		ASSERT_EQ(peer.SendMessage(&note, static_cast<BHandler*>(nullptr), 0), B_OK);
+		snooze(4000);
+	}
+	int64 woke = ThreadWakeups("team transport") - before;
+	EXPECT_LE(woke, 3) << "the transport's thread woke for the sends";
+	std::vector<int32> indices = Int32s(Status(peer), "indices");
+	ASSERT_EQ(indices.size(), size_t(kCount));
+	for (int32 i = 0; i < kCount; i++)
+		EXPECT_EQ(indices[size_t(i)], i);
 }
 
 TEST_F(TeamMessengerTest, SynchronousSendGetsTheReply)
