@@ -38,6 +38,19 @@ protected:
 		chart = Chart(0);
 	}
 
+	// Waits (bounded) until the chart keeps its settings window's frame as `frame`.
+	bool ChartKeepsWindowAt(BRect frame)
+	{
+		return kit::test::WaitUntil([&] {
+			window->Lock();
+			BRect stored;
+			bool got = chart->PrefsWindowArchive().FindRect("_frame", &stored) == B_OK
+				&& stored == frame;
+			window->Unlock();
+			return got;
+		});
+	}
+
 	ChartView* Chart(int32 index)
 	{
 		window->Lock();
@@ -122,25 +135,15 @@ TEST_F(ChartPrefsWindowTest, TheChartKeepsTheFrameItClosedAtAndReopensThere)
 	PrefsWindow* prefs = Preferences(chart);
 	ASSERT_NE(prefs, nullptr);
 	// While it stays open, a move and then a new size each reach the chart by themselves.
-	auto chartHolds = [&](BRect frame) {
-		return kit::test::WaitUntil([&] {
-			window->Lock();
-			BRect stored;
-			bool got = chart->PrefsWindowArchive().FindRect("_frame", &stored) == B_OK
-				&& stored == frame;
-			window->Unlock();
-			return got;
-		});
-	};
 	ASSERT_TRUE(prefs->Lock());
 	BRect opened = prefs->Frame();
 	prefs->Unlock();
 	const BRect shifted = opened.OffsetByCopy(70, 40);
 	fDisplay->InjectFrame(prefs->DisplayWindow(), shifted);
-	EXPECT_TRUE(chartHolds(shifted)) << "a move";
+	EXPECT_TRUE(ChartKeepsWindowAt(shifted)) << "a move";
 	const BRect moved(shifted.left, shifted.top, 700, 500);
 	fDisplay->InjectFrame(prefs->DisplayWindow(), moved);
-	EXPECT_TRUE(chartHolds(moved)) << "a new size";
+	EXPECT_TRUE(ChartKeepsWindowAt(moved)) << "a new size";
 	Settle(prefs);
 	BMessenger messenger(prefs);
 	prefs->PostMessage(B_QUIT_REQUESTED);
@@ -240,14 +243,7 @@ TEST_F(ChartPrefsWindowTest, SavingTheChartAsksItsWindowForTheArchiveWithoutWait
 	}
 	prefs->Unlock();
 	// The window's answer arrives later and the chart keeps it.
-	EXPECT_TRUE(kit::test::WaitUntil([&] {
-		window->Lock();
-		BRect frame;
-		bool got = chart->PrefsWindowArchive().FindRect("_frame", &frame) == B_OK
-			&& frame == moved;
-		window->Unlock();
-		return got;
-	}));
+	EXPECT_TRUE(ChartKeepsWindowAt(moved));
 	// In the window's own thread (a page's drag) the chart asks the window directly.
 	BMessage drag;
 	prefs->Lock();

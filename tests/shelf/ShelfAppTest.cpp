@@ -229,6 +229,15 @@ std::string TitleOf(const ShelfEntry& entry)
 	return entry.archive.GetString("Title", "");
 }
 
+// Whether the chart's settings window, as the entry keeps it, opens with its corner at `where`.
+bool PrefsWindowAt(const ShelfEntry& entry, BPoint where)
+{
+	BMessage archive;
+	BRect frame;
+	return entry.archive.FindMessage("PrefsWindowArchive", &archive) == B_OK
+		&& archive.FindRect("_frame", &frame) == B_OK && frame.LeftTop() == where;
+}
+
 TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 {
 	RunShelf([&] {
@@ -252,13 +261,7 @@ TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 				 prefs->MoveTo(303, 202);
 				 prefs->Unlock();
 			 },
-				[](const ShelfEntry& entry) {
-					BMessage archive;
-					BRect frame;
-					return entry.archive.FindMessage("PrefsWindowArchive", &archive) == B_OK
-						&& archive.FindRect("_frame", &frame) == B_OK
-						&& frame.LeftTop() == BPoint(303, 202);
-				}},
+				[](const ShelfEntry& entry) { return PrefsWindowAt(entry, BPoint(303, 202)); }},
 			{"the settings window moved and closed", [&] {
 				 ASSERT_TRUE(prefs->Lock());
 				 prefs->MoveTo(333, 222);
@@ -266,13 +269,7 @@ TEST_F(ShelfAppTest, SettingsPlaceAndSizeReachTheFileSoonAfterTheyChange)
 				 snooze(ShelfApp::kSaveDelay * 2);   // whatever its move made the shelf write
 				 prefs->PostMessage(B_QUIT_REQUESTED);
 			 },
-				[](const ShelfEntry& entry) {
-					BMessage archive;
-					BRect frame;
-					return entry.archive.FindMessage("PrefsWindowArchive", &archive) == B_OK
-						&& archive.FindRect("_frame", &frame) == B_OK
-						&& frame.LeftTop() == BPoint(333, 222);
-				}},
+				[](const ShelfEntry& entry) { return PrefsWindowAt(entry, BPoint(333, 222)); }},
 			{"the handle moving the window", [&] {
 				 ASSERT_TRUE(window->Lock());
 				 window->MoveTo(40, 30);
