@@ -4,6 +4,7 @@
 #include "kit/interface/View.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -80,12 +81,26 @@ BView::~BView()
 
 // Tree
 
+namespace {
+
+// A window's views change only under its lock: its thread draws them at any moment. The
+// developers' build stops at the first caller that forgets it.
+void CheckLockedForChange(kit::ViewHost* host)
+{
+	[[maybe_unused]] BWindow* window = host != nullptr ? host->HostWindow() : nullptr;
+	assert((window == nullptr || window->IsLocked())
+		&& "a window's views are added or removed only with the window locked");
+}
+
+}  // namespace
+
 void BView::AddChild(BView* child, BView* before)
 {
 	if (child == nullptr || child == this || child->fParent != nullptr
 		|| child->fHost != nullptr) {
 		return;
 	}
+	CheckLockedForChange(fHost);
 	auto position = std::find(fChildren.begin(), fChildren.end(), before);
 	fChildren.insert(position, child);
 	child->fParent = this;
@@ -101,6 +116,7 @@ bool BView::RemoveChild(BView* child)
 {
 	if (child == nullptr || child->fParent != this)
 		return false;
+	CheckLockedForChange(fHost);
 	if (fHost != nullptr) {
 		// What the child covered is redrawn by what lies under it.
 		fHost->HostInvalidate(child->VisibleHostRect());

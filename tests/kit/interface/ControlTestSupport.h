@@ -100,12 +100,15 @@ protected:
 	}
 
 	// Adds `control` to the panel (which takes ownership); controls are aimed at the log.
+	// Under the window's lock: a shown window's thread may be drawing its views meanwhile.
 	template <typename Control> Control* Add(Control* control)
 	{
-		fPanel->AddChild(control);
-		if constexpr (std::is_base_of_v<BInvoker, Control>)
-			control->SetTarget(fLog);
-		return control;
+		return Locked([&] {
+			fPanel->AddChild(control);
+			if constexpr (std::is_base_of_v<BInvoker, Control>)
+				control->SetTarget(fLog);
+			return control;
+		});
 	}
 
 	void ShowWindow()
