@@ -91,27 +91,36 @@ TEST_F(ViewTest, MovingTheFocusTellsTheViewThatHadIt)
 }
 
 // A shown window's thread draws its views at any moment: changing them without its lock is
-// a race that crashes only now and then, so the developers' build stops at the first one.
+// a race that crashes only now and then, so the developers' build stops at the first one
+// (the users' build runs the rest). Drawing without the lock is no race: it draws nothing.
 TEST_F(ViewTest, ChangingAShownWindowsViewsWithoutItsLockStops)
 {
-#ifdef NDEBUG
-	GTEST_SKIP() << "the check is in the developers' build";
-#else
-	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	auto* window = new BWindow(BRect(0, 0, 99, 99), "shown", B_TITLED_WINDOW, 0);
 	auto* kept = new BView(BRect(0, 0, 9, 9), "kept", B_FOLLOW_NONE, B_WILL_DRAW);
 	window->AddChild(kept);   // before Show: its creator holds the lock
-	Show(window);
+	kept->SetHighColor(255, 0, 0);
+	DisplayWindowId id = Show(window);
 	Settle(window);
+	uint32 before = fDisplay->PixelAt(id, 5, 5);
+	kept->FillRect(kept->Bounds());
+	Settle(window);
+	EXPECT_EQ(fDisplay->PixelAt(id, 5, 5), before) << "drawn without the lock";
 	auto* added = new BView(BRect(10, 10, 19, 19), "added", B_FOLLOW_NONE, B_WILL_DRAW);
+#ifndef NDEBUG
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH(window->AddChild(added), "only with the window locked");
 	EXPECT_DEATH(window->RemoveChild(kept), "only with the window locked");
+#endif
+	window->Lock();
+	kept->FillRect(kept->Bounds());
+	window->Unlock();
+	Settle(window);
+	EXPECT_NE(fDisplay->PixelAt(id, 5, 5), before) << "not drawn with the lock";
 	window->Lock();
 	window->AddChild(added);   // owned by the window
 	EXPECT_TRUE(window->RemoveChild(kept));
 	window->Unlock();
 	delete kept;
-#endif
 }
 
 TEST_F(ViewTest, ChildrenFollowTheirResizingModes)
