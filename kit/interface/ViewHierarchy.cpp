@@ -88,8 +88,9 @@ namespace {
 void CheckLockedForChange(kit::ViewHost* host)
 {
 	[[maybe_unused]] BWindow* window = host != nullptr ? host->HostWindow() : nullptr;
+	// Adding, removing, moving, resizing, hiding and showing views all come here.
 	assert((window == nullptr || window->IsLocked())
-		&& "a window's views are added or removed only with the window locked");
+		&& "a window's views change only with the window locked");
 }
 
 }  // namespace
@@ -289,6 +290,7 @@ void BView::ResizeBy(float dx, float dy)
 // and new places are redrawn.
 void BView::FrameChanged(BRect old)
 {
+	CheckLockedForChange(fHost);
 	float dw = fFrame.Width() - old.Width();
 	float dh = fFrame.Height() - old.Height();
 	if (dw != 0 || dh != 0) {
@@ -336,12 +338,14 @@ void BView::SetFlags(uint32 flags)
 
 void BView::Hide()
 {
+	CheckLockedForChange(fHost);
 	if (fHideCount++ == 0 && fHost != nullptr && fParent != nullptr)
 		fHost->HostInvalidate(fFrame.OffsetByCopy(fParent->HostOffset()));
 }
 
 void BView::Show()
 {
+	CheckLockedForChange(fHost);
 	if (fHideCount == 0)
 		return;
 	if (--fHideCount == 0 && fHost != nullptr)

@@ -90,9 +90,10 @@ TEST_F(ViewTest, MovingTheFocusTellsTheViewThatHadIt)
 	window->Quit();
 }
 
-// A shown window's thread draws its views at any moment: changing them without its lock is
-// a race that crashes only now and then, so the developers' build stops at the first one
-// (the users' build runs the rest). Drawing without the lock is no race: it draws nothing.
+// A shown window's thread draws its views at any moment: changing them (adding, removing,
+// moving, resizing, hiding) without its lock is a race that crashes only now and then, so
+// the developers' build stops at the first one (the users' build runs the rest). Drawing
+// without the lock is no race: it draws nothing.
 TEST_F(ViewTest, ChangingAShownWindowsViewsWithoutItsLockStops)
 {
 	auto* window = new BWindow(BRect(0, 0, 99, 99), "shown", B_TITLED_WINDOW, 0);
@@ -110,6 +111,9 @@ TEST_F(ViewTest, ChangingAShownWindowsViewsWithoutItsLockStops)
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH(window->AddChild(added), "only with the window locked");
 	EXPECT_DEATH(window->RemoveChild(kept), "only with the window locked");
+	EXPECT_DEATH(kept->MoveTo(20, 20), "only with the window locked");
+	EXPECT_DEATH(kept->ResizeTo(30, 30), "only with the window locked");
+	EXPECT_DEATH(kept->Hide(), "only with the window locked");
 #endif
 	window->Lock();
 	kept->FillRect(kept->Bounds());
