@@ -3,7 +3,8 @@
 # defaults say, and its period slider changes how often kezwatch hears a sample; "Cancel"
 # puts the period back. A chart's "Preferences..." opens "Chart preferences" with its four
 # pages; typing a title changes the chart on screen as it is typed, and "Cancel" puts it
-# back. Both windows, moved and closed, reopen where they were after a restart.
+# back. Both windows, moved and closed, reopen where they were after a restart; so does the
+# chart's, moved and still open when Kez quits.
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
@@ -138,7 +139,21 @@ cx=$((mx + 150)) cy=$((my + 120))
 open_menu_at "$cx" "$cy"
 choose_item 11
 wait_until 10 has_window_named "Chart preferences" || fail "no chart window after the restart"
-expect_geometry "$(window_named "Chart preferences")" "$prefs_at"
+prefs=$(window_named "Chart preferences")
+expect_geometry "$prefs" "$prefs_at"
+# Moved again (clear of the main window, which Ctrl+Q is typed into) and left open at the
+# quit: it reopens where it was.
+xdotool windowmove "$prefs" 540 420
+moved_from "$prefs" "$(cut -d' ' -f1,2 <<<"$prefs_at")"
+open_at=$(steady_geometry "$prefs")
+quit_kez
+start_kez_window
+read -r mx my mw mh <<<"$(window_geometry "$window")"
+cx=$((mx + 150)) cy=$((my + 120))
+open_menu_at "$cx" "$cy"
+choose_item 11
+wait_until 10 has_window_named "Chart preferences" || fail "no chart window after the second restart"
+expect_geometry "$(window_named "Chart preferences")" "$open_at"
 quit_kez
 ! grep -E 'AddressSanitizer|runtime error' "$work/kez.err" || fail "a sanitizer spoke"
 echo "settings windows: ok"
