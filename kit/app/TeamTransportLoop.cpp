@@ -366,7 +366,7 @@ void TeamTransport::Refused(TeamConnection& connection, const Address& target,
 	std::vector<char> frame;
 	EncodeTargetGoneFrame(frameId, target.port, target.token, status, &frame);
 	if (connection.IsOutgoing()) {
-		// A peer answering on our own connection: its senders must not write meanwhile.
+		// A peer answering on our own connection: our senders must not write to it now.
 		std::lock_guard<std::mutex> guard(fMutex);
 		auto found = fPeers.find(connection.Peer());
 		if (found != fPeers.end() && found->second.connection == connection.Id())
