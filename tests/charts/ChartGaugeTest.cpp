@@ -275,9 +275,11 @@ TEST_F(ChartGaugeTest, ARefreshLeavesWhatAWholeRepaintDraws)
 			// Runs of steps keep the value text (and its edge) and move only the teams' edge.
 			if (step % 8 < 4)
 				usedPages = int32(next(4001));
-			info.used_pages = usedPages;
 			info.max_teams = 100;
 			info.used_teams = int32(next(101));
+			if (step == 34)
+				usedPages = info.used_teams = 0;   // the edges where the empty face has them
+			info.used_pages = usedPages;
 			test::GhostSample stepSample(info, 0, {});
 			ASSERT_TRUE(chart->LockLooper());
 			// The look changes now and then: a refresh after it repaints the gauge whole.
@@ -287,6 +289,12 @@ TEST_F(ChartGaugeTest, ARefreshLeavesWhatAWholeRepaintDraws)
 				chart->AddValueProvider(&teams, -1);
 			if (step == 28)
 				chart->SetChartColor(rgb_color{30, 140, 220, 255}, 0);
+			// To a strip chart and back: the gauge starts again from an empty face, and a
+			// refresh where no edge moves must leave it as a whole repaint would draw it.
+			if (step == 34) {
+				chart->SetMode(ChartView::MODE_CHART);
+				chart->SetMode(ChartView::MODE_GAUGE);
+			}
 			chart->RefreshGauge(stepSample.sysinfo.get(), stepSample.node.get());
 			chart->UnlockLooper();
 			std::vector<uint32> refreshed = pixels();

@@ -235,6 +235,7 @@ TEST(FontTest, UnknownFamilyKeepsItsNameAndStillDraws)
 // A family fontconfig lacks draws with the closest installed one: the designs of its metrics
 // listed for it, else the generic family its name suggests; the weight and slant follow the
 // face, since the style's name means nothing to another family. Installed families stay.
+// Fonts asked for in turn that differ only in face, or only in style, each get their own.
 TEST(FontTest, UnknownFamilyDrawsWithTheClosestInstalledFamily)
 {
 	kit::FontEngine& engine = kit::FontEngine::Default();
@@ -271,6 +272,29 @@ TEST(FontTest, UnknownFamilyDrawsWithTheClosestInstalledFamily)
 			|| style.find("Oblique") != std::string::npos;
 		EXPECT_EQ(slanted, c.slanted) << style;
 		EXPECT_EQ(font.IsFixed(), c.fixed) << family;
+	}
+	// One unknown family and style name in two faces, asked for in turn: the face decides
+	// each time, also right after the other was asked for.
+	BFont bold;
+	bold.SetFamilyAndStyle("No Such Grotesk", "Bold");
+	BFont plain(bold);
+	plain.SetFace(B_REGULAR_FACE);
+	for (const BFont* font : {&bold, &plain, &bold, &plain}) {
+		std::string family, style;
+		engine.DrawingFace(*font, &family, &style);
+		EXPECT_EQ(style.find("Bold") != std::string::npos, font == &bold) << style;
+	}
+	// Two styles of one family with the same face bits ("Demi" is no "Bold"): the style
+	// decides, in turn as well.
+	ASSERT_TRUE(engine.HasFamily("URW Gothic", "Demi"));
+	BFont book, demi;
+	book.SetFamilyAndStyle("URW Gothic", "Book");
+	demi.SetFamilyAndStyle("URW Gothic", "Demi");
+	ASSERT_EQ(book.Face(), demi.Face());
+	for (const BFont* font : {&book, &demi, &book, &demi}) {
+		std::string family, style;
+		engine.DrawingFace(*font, &family, &style);
+		EXPECT_EQ(style, font == &book ? "Book" : "Demi");
 	}
 }
 
