@@ -395,8 +395,7 @@ private:
 	};
 	GaugeLook CurrentGaugeLook(int32 count, BRect drawable) const;
 	bool RefreshGaugeAround(const float* oldEdges, int32 count, BRect drawable, bool textChanged);
-	bool gaugeLookKept = false;
-	GaugeLook gaugeLook;
+	GaugeLook gaugeLook;   // none yet (a count of 0) matches no refresh, which has sources
 	std::vector<std::unique_ptr<ValueProvider>> providers;
 	FFont valueFont;
 	FFont titleFont;

@@ -138,17 +138,15 @@ void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 	}
 
 	GaugeLook look = CurrentGaugeLook(count, drawable);
-	const bool same = gaugeLookKept && look == gaugeLook;
+	const bool same = look == gaugeLook;
 	if (!same || !RefreshGaugeAround(oldEdges, count, drawable, textChanged)) {
 		DrawGauge(drawable);
 		if (valueProvider != nullptr)
 			DrawValue(false);   // the gauge was just painted under it
 		DrawTitle(false);
 	}
-	if (!same) {
+	if (!same)
 		gaugeLook = std::move(look);
-		gaugeLookKept = true;
-	}
 	// Sent on its way without waiting for the screen: the looper is locked.
 	Flush();
 }

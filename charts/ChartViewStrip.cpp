@@ -32,7 +32,6 @@ void ChartView::SetMode(int16 newMode)
 		bitmapView = nullptr;
 		for (float& edge : gaugeEdges)
 			edge = 0;
-		gaugeLookKept = false;
 		SetLowColor(lowColor);
 		FillRect(Bounds(), B_SOLID_LOW);
 	} else if (newMode == MODE_CHART) {

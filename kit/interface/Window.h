@@ -223,12 +223,12 @@ private:
 	std::vector<uint32> fPixels;             // the backing buffer
 	int32 fPixelWidth = 0;
 	int32 fPixelHeight = 0;
-	mutable BRegion fDamage;                 // window pixels drawn, not yet presented
+	BRegion fDamage;                         // window pixels drawn, not yet presented
 	// Damage as it comes, joined into fDamage at once before anyone reads it: a refresh
 	// damages many small rectangles, and keeping the region canonical at each would sort
 	// them all again every time.
-	mutable std::vector<clipping_rect> fNewDamage;
-	void JoinDamage() const;
+	std::vector<clipping_rect> fNewDamage;
+	void JoinDamage();
 	BRegion fPendingUpdate;                  // window pixels to redraw
 	bool fUpdatePosted = false;
 	int32 fUpdatesDisabled = 0;

@@ -62,7 +62,7 @@ void BWindow::HostDamaged(BRect rect)
 		JoinDamage();
 }
 
-void BWindow::JoinDamage() const
+void BWindow::JoinDamage()
 {
 	if (fNewDamage.empty())
 		return;
