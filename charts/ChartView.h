@@ -390,12 +390,13 @@ private:
 		BPoint valuePos, titlePos;
 		std::string titleText;
 		const ValueProvider* provider = nullptr;
-		// Colours past `count` stay as made, so comparing them all compares the used ones.
 		bool operator==(const GaugeLook&) const = default;
 	};
-	GaugeLook CurrentGaugeLook(int32 count, BRect drawable) const;
+	// Fills `look` in place: the title keeps its buffer, so a refresh allocates nothing.
+	void FillGaugeLook(GaugeLook& look, int32 count, BRect drawable) const;
 	bool RefreshGaugeAround(const float* oldEdges, int32 count, BRect drawable, bool textChanged);
 	GaugeLook gaugeLook;   // none yet (a count of 0) matches no refresh, which has sources
+	GaugeLook nextGaugeLook;   // this refresh's, swapped in when it differs
 	std::vector<std::unique_ptr<ValueProvider>> providers;
 	FFont valueFont;
 	FFont titleFont;

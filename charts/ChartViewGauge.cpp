@@ -35,17 +35,17 @@ BRect InkBounds(BRect text, const BFont& font)
 
 }  // namespace
 
-ChartView::GaugeLook ChartView::CurrentGaugeLook(int32 count, BRect drawable) const
+void ChartView::FillGaugeLook(GaugeLook& look, int32 count, BRect drawable) const
 {
-	GaugeLook look;
 	look.count = count;
 	look.vertical = vertical;
 	look.showValue = showValue;
 	look.showTitle = showTitle;
 	look.drawable = drawable;
 	look.low = lowColor;
-	for (int32 i = 0; i < count; i++)
-		look.colors[i] = chartColors[i];
+	// Those past `count` are cleared, so comparing them all compares the used ones.
+	for (int32 i = 0; i < kMaxSources; i++)
+		look.colors[i] = i < count ? chartColors[i] : rgb_color{};
 	look.value = valueColor;
 	look.valueAA = valueAAColor;
 	look.title = titleColor;
@@ -56,7 +56,6 @@ ChartView::GaugeLook ChartView::CurrentGaugeLook(int32 count, BRect drawable) co
 	look.titlePos = titlePos;
 	look.titleText = title;
 	look.provider = valueProvider.get();
-	return look;
 }
 
 // Repaints the columns (rows) on both sides of each edge that moved and, for a new value
@@ -137,8 +136,8 @@ void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 		}
 	}
 
-	GaugeLook look = CurrentGaugeLook(count, drawable);
-	const bool same = look == gaugeLook;
+	FillGaugeLook(nextGaugeLook, count, drawable);
+	const bool same = nextGaugeLook == gaugeLook;
 	if (!same || !RefreshGaugeAround(oldEdges, count, drawable, textChanged)) {
 		DrawGauge(drawable);
 		if (valueProvider != nullptr)
@@ -146,7 +145,7 @@ void ChartView::RefreshGauge(const Sysinfo* sysinfo, const SysinfoNode* node)
 		DrawTitle(false);
 	}
 	if (!same)
-		gaugeLook = std::move(look);
+		std::swap(gaugeLook, nextGaugeLook);
 	// Sent on its way without waiting for the screen: the looper is locked.
 	Flush();
 }
