@@ -5,16 +5,18 @@
 // it is on disk; the previous file waits as ".backup" meanwhile, and a start that finds a
 // damaged or missing file beside a backup loads the backup), two instances writing at once
 // (the lock is on the settings folder, which does not move during the write, unlike the file
-// that is renamed), a file that someone else is busy with or that cannot be read (never written
-// over), a link in the file's place (replaced, never written through), and an older layout of
+// that is renamed), a file that someone else is busy with, that cannot be read or that a newer
+// Kez wrote in a later format (never written over), a link in the file's place (replaced, never written through), and an older layout of
 // an entry (the setters replace an entry of another type or item size instead of failing on
 // it forever).
 #include "prefs/Preferences.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <vector>
 
+#include "kit/app/MessageFlatten.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/Directory.h"
 #include "kit/storage/File.h"
@@ -111,9 +113,25 @@ Kind KindOf(const char* path)
 	return S_ISLNK(st.st_mode) ? Kind::kLink : Kind::kOther;
 }
 
+// A settings message in a later format than this build reads was written by a newer Kez: it
+// is no damage, and not ours to set aside or replace, or going back to that Kez would find
+// its settings gone.
+bool NewerFormat(BFile* file)
+{
+	char header[6];
+	if (file->ReadAt(0, header, sizeof(header)) != ssize_t(sizeof(header)))
+		return false;
+	uint32 magic = 0;
+	uint16 version = 0;
+	memcpy(&magic, header, sizeof(magic));
+	memcpy(&version, header + sizeof(magic), sizeof(version));
+	return magic == kit::kMessageMagic && version > kit::kMessageFormatVersion;
+}
+
 // Reads the settings file at `path` into `out`, with the folder already locked by the caller.
 // `damaged` tells a file whose bytes are no settings message from one that could not be read.
-// A folder, FIFO or device in the file's place is refused (B_BAD_TYPE) before a byte is read.
+// A folder, FIFO or device in the file's place is refused (B_BAD_TYPE) before a byte is read;
+// a newer Kez's file gives B_UNSUPPORTED.
 status_t ReadSettings(const char* path, int lockAttempts, BMessage* out, bool* damaged)
 {
 	*damaged = false;
@@ -131,6 +149,8 @@ status_t ReadSettings(const char* path, int lockAttempts, BMessage* out, bool* d
 	if (status != B_OK)
 		return status;
 
+	if (NewerFormat(&file))
+		return B_UNSUPPORTED;
 	if (st.st_size > B_MESSAGE_MAX_FLAT_SIZE) {
 		*damaged = true;
 		return B_BAD_DATA;
@@ -151,6 +171,7 @@ const char* Describe(status_t status)
 	switch (status) {
 		case B_BUSY: return "locked by another program";
 		case B_BAD_TYPE: return "not a regular file";
+		case B_UNSUPPORTED: return "written by a newer Kez";
 		default: return strerror_status(status);
 	}
 }

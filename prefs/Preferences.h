@@ -10,7 +10,8 @@
 // missing or damaged while a backup exists is a write that was cut off: the backup is loaded.
 // A damaged file without a backup is kept as "<name>.damaged" and the store starts empty. A
 // file that is there but cannot be read (locked by someone else past the wait, unreadable,
-// not a regular file) is never written over: the store starts empty and Sync leaves it alone.
+// not a regular file, written in a newer Kez's format) is never written over: the store starts
+// empty and Sync leaves it alone.
 // Each of these is reported in one line on stderr, as is a failed Sync.
 //
 // The message itself has no lock; threads that share a store serialise their reads and
