@@ -9,6 +9,7 @@
 #include "kit/app/Messenger.h"
 #include "kit/interface/Alert.h"
 #include "kit/interface/DesktopShelf.h"
+#include "kit/interface/InterfaceDefs.h"
 #include "kit/interface/Invoker.h"
 #include "kit/interface/View.h"
 #include "kit/support/Archivable.h"
@@ -66,6 +67,8 @@ void ShelfApp::Restore()
 	for (ShelfEntry& entry : fStore.Load()) {
 		fReplicants.push_back(Replicant{std::move(entry), nullptr});
 		Replicant& replicant = fReplicants.back();
+		if (WindowCount() >= kMaxCharts)
+			continue;
 		BMessage archive(replicant.entry.archive);
 		if (std::unique_ptr<BView> view = Rebuild(&archive))
 			Show(replicant, std::move(view), true);
@@ -123,6 +126,10 @@ void ShelfApp::AddDropped(BMessage* drop)
 		|| drop->FindPoint("where", &where) != B_OK
 		|| drop->FindPoint("offset", &offset) != B_OK)
 		return;
+	if (WindowCount() >= kMaxCharts) {
+		beep();
+		return;
+	}
 	BMessage stored(archive);
 	std::unique_ptr<BView> view = Rebuild(&archive);
 	if (view == nullptr) {

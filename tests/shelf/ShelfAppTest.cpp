@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -333,6 +334,50 @@ TEST_F(ShelfAppTest, AQuitRightAfterAChangeKeepsIt)
 		SetTitle("Kept at quit");
 	});
 	EXPECT_TRUE(FileHas([](const ShelfEntry& entry) { return TitleOf(entry) == "Kept at quit"; }));
+}
+
+// Kez serves 64 charts of one process; a file that holds more (a damaged or hostile one: a
+// person never drops that many) shows that many, as each further chart would wait on an
+// alert in the shelf's own thread, and keeps the others in the file as they were.
+TEST_F(ShelfAppTest, AFileOfMoreChartsThanKezServesShowsWhatItServesAndKeepsTheRest)
+{
+	ChartView chart;
+	chart.ResizeTo(59, 19);
+	std::vector<ShelfEntry> seeded(70);
+	for (size_t i = 0; i < seeded.size(); i++) {
+		ASSERT_EQ(chart.Archive(&seeded[i].archive), B_OK);
+		seeded[i].frame = BRect(0, 0, 59, 19).OffsetByCopy(float(i * 3), float(i * 2));
+	}
+	ASSERT_EQ(ShelfStore().Save(seeded), B_OK);
+
+	int32 shown = -1;
+	auto chartWindows = [] {
+		int32 count = 0;
+		for (BWindow* each : kit::WindowPrivate::AllWindows())
+			count += strcmp(each->Title(), "Kez desktop chart") == 0 ? 1 : 0;
+		return count;
+	};
+	RunShelf([&] {
+		ASSERT_TRUE(WaitUntil([&] { return chartWindows() >= 64; }));
+		snooze(500000);   // the restore makes all its windows at once: the rest would be here
+		shown = chartWindows();
+		ASSERT_TRUE(FindChart());
+		ASSERT_TRUE(window->Lock());
+		window->MoveTo(500, 400);
+		window->Unlock();
+		ASSERT_TRUE(WaitUntil([&] {
+			std::vector<ShelfEntry> entries = Entries();
+			return entries.size() == seeded.size()
+				&& std::count_if(entries.begin(), entries.end(), [](const ShelfEntry& entry) {
+					   return entry.frame.LeftTop() == BPoint(500, 400);
+				   }) == 1;
+		}));
+	});
+	EXPECT_EQ(shown, 64);
+	std::vector<ShelfEntry> kept = Entries();
+	ASSERT_EQ(kept.size(), seeded.size());
+	for (size_t i = 64; i < seeded.size(); i++)
+		EXPECT_EQ(kept[i].frame, seeded[i].frame) << "entry " << i;
 }
 
 TEST_F(ShelfAppTest, AShelfWithNothingChangingSleeps)
