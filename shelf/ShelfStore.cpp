@@ -51,9 +51,12 @@ std::vector<ShelfEntry> ShelfEntries(const BMessage& message)
 	BMessage item;
 	for (int32 i = 0; message.FindMessage(kReplicantField, i, &item) == B_OK; i++) {
 		ShelfEntry entry;
-		if (item.FindMessage(kArchiveField, &entry.archive) != B_OK
-			|| item.FindRect(kFrameField, &entry.frame) != B_OK || !SaneFrame(entry.frame))
+		if (item.FindMessage(kArchiveField, &entry.archive) != B_OK)
 			continue;
+		// The archive is the chart's settings: a place that makes no sense loses only the
+		// place. The shelf sizes the window to its chart and brings it onto the screen.
+		if (item.FindRect(kFrameField, &entry.frame) != B_OK || !SaneFrame(entry.frame))
+			entry.frame = BRect(0, 0, 0, 0);
 		entries.push_back(std::move(entry));
 	}
 	return entries;

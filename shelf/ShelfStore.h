@@ -28,7 +28,8 @@ public:
 	~ShelfStore();
 
 	// The entries the file held at start; entries that are not a message with an "Archive"
-	// message and a valid "Frame" are dropped (there is nothing to rebuild from them).
+	// message are dropped (there is nothing to rebuild from them), and one without a valid
+	// "Frame" is placed at the screen's corner.
 	std::vector<ShelfEntry> Load() const;
 	// Writes `entries` when they differ from what was last written or read. B_OK also when
 	// nothing needed writing.
