@@ -252,6 +252,11 @@ void Preferences::LoadAtStart()
 	if (backup == B_OK) {
 		Adopt(loaded);
 		fLoadedFromBackup = true;
+		if (damaged) {
+			fprintf(stderr, "Kez: the settings file %s is damaged; its backup is used, and the "
+				"damaged file will be kept as %s\n", PathOf("").c_str(),
+				PathOf(kDamagedSuffix).c_str());
+		}
 	} else if (backup != B_ENTRY_NOT_FOUND && backup != B_BAD_TYPE && !backupDamaged) {
 		// The backup may be the only good copy: nothing may replace it unseen.
 		LeaveFileAlone(Describe(backup));
@@ -261,13 +266,22 @@ void Preferences::LoadAtStart()
 }
 
 // The damaged file goes aside under a name of its own, replacing an older one there, so that
-// its settings can still be dug out by hand; the store starts empty.
+// its settings can still be dug out by hand.
+status_t Preferences::SetDamagedFileAside()
+{
+	BEntry file(PathOf("").c_str(), false);
+	status_t status = file.Rename((std::string(ref.name) + kDamagedSuffix).c_str(), true);
+	if (status == B_OK)
+		BDirectory(ref.directoryPath.c_str()).Sync();
+	return status;
+}
+
+// At start, without a backup: the damaged file goes aside and the store starts empty.
 void Preferences::KeepDamagedFile()
 {
 	std::string path = PathOf("");
 	std::string kept = PathOf(kDamagedSuffix);
-	BEntry file(path.c_str(), false);
-	status_t status = file.Rename((std::string(ref.name) + kDamagedSuffix).c_str(), true);
+	status_t status = SetDamagedFileAside();
 	if (status != B_OK) {
 		fprintf(stderr, "Kez: the settings file %s is damaged and cannot be kept aside (%s); "
 			"running on the defaults and leaving it as it is\n", path.c_str(),
@@ -275,7 +289,6 @@ void Preferences::KeepDamagedFile()
 		fLeaveFileAlone = true;
 		return;
 	}
-	BDirectory(ref.directoryPath.c_str()).Sync();
 	fprintf(stderr, "Kez: the settings file %s is damaged; it is kept as %s and the defaults "
 		"are used\n", path.c_str(), kept.c_str());
 }
@@ -375,10 +388,17 @@ status_t Preferences::Write()
 		return status;
 
 	// The previous file waits as the backup until the new one is in place. After a start
-	// from the backup, the backup is the last good copy and the damaged file is not kept.
+	// from the backup, the backup is the last good copy, and the damaged file it stood in for
+	// goes aside: it may hold newer settings than the backup, to be dug out by hand.
 	bool backupMade = false;
 	bool keepBackup = fLoadedFromBackup && KindOf(backupPath.c_str()) == Kind::kFile;
-	if (kind == Kind::kFile && !keepBackup && KindOf(backupPath.c_str()) != Kind::kOther) {
+	if (kind == Kind::kFile && keepBackup) {
+		status = SetDamagedFileAside();
+		if (status != B_OK) {
+			BEntry(temporaryPath.c_str(), false).Remove();
+			return status;
+		}
+	} else if (kind == Kind::kFile && KindOf(backupPath.c_str()) != Kind::kOther) {
 		backupMade = BEntry(path.c_str(), false).Rename(
 			(std::string(ref.name) + kBackupSuffix).c_str(), true) == B_OK;
 	}

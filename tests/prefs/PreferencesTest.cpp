@@ -226,11 +226,14 @@ TEST_F(PreferencesTest, AStartWaitsForTheLockAndNeverWritesOverWhatItCouldNotRea
 	EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 }
 
+// The damaged file may hold newer settings than the backup (a backup left by a crash, the file
+// damaged later): it is not written over but kept aside as ".damaged", as without a backup.
 TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 {
 	const std::string good = FlatMessage(SettingsWith("from backup"));
 	const std::string damaged[] = {good.substr(0, good.size() / 2), "garbage", ""};
 	for (const std::string& bytes : damaged) {
+		fs::remove(UserDamaged());
 		WriteFile(UserFile(), bytes);
 		WriteFile(UserBackup(), good);
 		{
@@ -243,6 +246,8 @@ TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 		}
 		EXPECT_FALSE(fs::exists(UserBackup()));
 		EXPECT_EQ(ReadFile(UserFile()), good);
+		EXPECT_TRUE(fs::exists(UserDamaged()));
+		EXPECT_EQ(ReadFile(UserDamaged()), bytes);
 	}
 
 	fs::remove(UserFile());
