@@ -78,11 +78,16 @@ std::vector<ShelfEntry> ShelfStore::Load() const
 
 status_t ShelfStore::Save(const std::vector<ShelfEntry>& entries)
 {
+	// Only the replicants are ours to replace: whatever else the file holds (a newer shelf's
+	// own entries) goes back as it was read.
 	BMessage content = ShelfMessage(entries);
-	BMessage& store = *fStore;
-	uint32 what = store.what;
-	store = content;
-	store.what = what;
+	Preferences& store = *fStore;
+	store.Lock();
+	store.RemoveName(kReplicantField);
+	BMessage item;
+	for (int32 i = 0; content.FindMessage(kReplicantField, i, &item) == B_OK; i++)
+		store.AddMessage(kReplicantField, &item);
+	store.Unlock();
 	std::vector<char> bytes = Flattened(store);
 	if (!bytes.empty() && bytes == fWritten)
 		return B_OK;

@@ -4,7 +4,8 @@
 // settings folder), written whole with the settings store's protocol: a write cut off at any
 // point leaves the previous file or the new one, and a damaged file is kept beside as
 // ".damaged" while the shelf starts empty. Entries are kept in order and as they were read,
-// so an archive this build cannot rebuild goes back into the file untouched.
+// so an archive this build cannot rebuild goes back into the file untouched, and so do the
+// file's other top-level entries.
 //
 // Threads: the shelf application's.
 #pragma once

@@ -11,6 +11,7 @@
 
 #include "charts/ChartClasses.h"
 #include "charts/ChartView.h"
+#include "prefs/Preferences.h"
 #include "shelf/ShelfApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -121,6 +122,23 @@ TEST_F(ShelfStoreTest, WritesOnlyWhenTheEntriesChangeAndReadsThemBack)
 	ino_t written = Inode();
 	ASSERT_EQ(reopened.Save(read), B_OK);
 	EXPECT_EQ(Inode(), written);
+}
+
+// What else the file holds (a newer shelf's own entries) goes back into it with each write.
+TEST_F(ShelfStoreTest, AWriteKeepsWhatElseTheFileHolds)
+{
+	{
+		Preferences file("application/x-vnd.ovu-KezShelf", false);
+		file.SetInt32("Layout", 3);
+		ASSERT_EQ(file.Sync(), B_OK);
+	}
+	std::vector<ShelfEntry> entries(1);
+	entries[0].archive = Archive("ChartView");
+	entries[0].frame = BRect(1, 2, 30, 40);
+	ASSERT_EQ(ShelfStore().Save(entries), B_OK);
+	Preferences file("application/x-vnd.ovu-KezShelf", false);
+	EXPECT_EQ(file.GetInt32("Layout", 0), 3);
+	EXPECT_EQ(ShelfEntries(file).size(), 1u);
 }
 
 TEST(ShelfRebuildTest, OnlyHostedClassesAreRebuilt)
