@@ -66,7 +66,8 @@ private:
 	// Writes the changes now; what could not be read is tried again soon.
 	void SaveNow();
 	// Reads the changed replicants' entries again, then writes the file. False when a
-	// window could not be read in time, and so is still to be read.
+	// window could not be read in time, and so is still to be read, or the write found the
+	// settings folder busy.
 	bool SaveChanges();
 	void QuitWhenEmpty();
 	int32 WindowCount() const;

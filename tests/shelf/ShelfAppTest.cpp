@@ -5,6 +5,7 @@
 #include "shelf/ShelfApp.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -334,6 +335,42 @@ TEST_F(ShelfAppTest, AQuitRightAfterAChangeKeepsIt)
 		SetTitle("Kept at quit");
 	});
 	EXPECT_TRUE(FileHas([](const ShelfEntry& entry) { return TitleOf(entry) == "Kept at quit"; }));
+}
+
+// A write that finds the settings folder busy (another program holding its lock past the
+// wait) is tried again soon, not left until the next change or the quit.
+TEST_F(ShelfAppTest, AWriteThatFindsTheFolderBusyIsTriedAgain)
+{
+	RunShelf([&] {
+		ASSERT_TRUE(FindChart());
+		Quiet();
+		int ready[2], release[2];
+		ASSERT_EQ(pipe(ready), 0);
+		ASSERT_EQ(pipe(release), 0);
+		pid_t holder = fork();
+		if (holder == 0) {
+			int fd = open(fConfig.Path().c_str(), O_RDONLY);
+			char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+			(void)!write(ready[1], &byte, 1);
+			(void)!read(release[0], &byte, 1);
+			_exit(0);
+		}
+		char byte = 0;
+		ASSERT_EQ(read(ready[0], &byte, 1), 1);
+		ASSERT_EQ(byte, 1);
+		SetTitle("Written once the folder is free");
+		// Past the write's half second of attempts, then the lock goes.
+		snooze(ShelfApp::kSaveDelay + 1000000);
+		(void)!write(release[1], &byte, 1);
+		waitpid(holder, nullptr, 0);
+		for (int fd : {ready[0], ready[1], release[0], release[1]})
+			close(fd);
+		EXPECT_TRUE(WaitUntil([&] {
+			return FileHas([](const ShelfEntry& entry) {
+				return TitleOf(entry) == "Written once the folder is free";
+			});
+		}));
+	});
 }
 
 // Kez serves 64 charts of one process; a file that holds more (a damaged or hostile one: a
