@@ -381,6 +381,10 @@ status_t Preferences::Write()
 			status = locks.Add(&current);
 		if (status != B_OK)
 			return status;
+		// A newer Kez run beside this one wrote it meanwhile: its settings stay.
+		BFile file(path.c_str(), B_READ_ONLY);
+		if (file.InitCheck() == B_OK && NewerFormat(&file))
+			return B_UNSUPPORTED;
 	}
 
 	status = WriteTemporary(temporaryPath.c_str());

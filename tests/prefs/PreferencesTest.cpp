@@ -325,6 +325,17 @@ TEST_F(PreferencesTest, AFileOfANewerFormatIsNeverSetAsideNorWrittenOver)
 		if (test.backup != nullptr)
 			EXPECT_EQ(ReadFile(UserBackup()), *test.backup);
 	}
+
+	// Also when a newer Kez, run beside this one, writes it while this one runs.
+	for (const fs::path& path : {UserFile(), UserBackup(), UserDamaged()})
+		fs::remove_all(path);
+	WriteFile(UserFile(), good);
+	Preferences user(kSignature, false);
+	WriteFile(UserFile(), newer);
+	user.SetString("Version", "mine");
+	EXPECT_EQ(user.Sync(), B_UNSUPPORTED);
+	EXPECT_EQ(ReadFile(UserFile()), newer);
+	EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 }
 
 // A write that fails part way (a full disk here) leaves the folder as it was: the previous
