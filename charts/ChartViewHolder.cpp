@@ -8,6 +8,7 @@
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
 #include "charts/ChartViewLock.h"
+#include "kit/interface/InterfaceDefs.h"
 #include "kit/interface/MenuItem.h"
 #include "kit/interface/PopUpMenu.h"
 #include "kit/interface/Window.h"
@@ -82,6 +83,12 @@ void ChartViewHolder::AddChartView(ChartView* chart)
 	AttachedLock lock(this);
 	if (chart == nullptr || !lock)
 		return;
+	// One more than a start loads back would be lost at the next quit.
+	if (charts.CountItems() >= kMaxLoadedCharts) {
+		delete chart;
+		beep();
+		return;
+	}
 	charts.AddItem(chart);
 	AddChild(chart);   // owned by this holder from here on
 	chart->SetOwner(this);

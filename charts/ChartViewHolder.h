@@ -22,7 +22,8 @@ class ChartView;
 class ChartViewHolder : public BView {
 public:
 	// A settings file may name more charts than this; the rest are not loaded, so that a
-	// damaged file cannot make Kez build charts without end.
+	// damaged file cannot make Kez build charts without end. No more are added by hand
+	// either, or the charts past it would be saved and then lost at the next start.
 	static constexpr int32 kMaxLoadedCharts = 128;
 	// The largest side a restored holder takes from its archive.
 	static constexpr int32 kMaxRestoredSide = 4096;
@@ -56,7 +57,8 @@ public:
 	// each time its Charts page is shown.
 	virtual void ResizeTo(float width, float height);
 
-	// Takes ownership of `chart` and appends it; the caller lays out (Rerender).
+	// Takes ownership of `chart` and appends it; the caller lays out (Rerender). A holder of
+	// kMaxLoadedCharts deletes it and beeps.
 	void AddChartView(ChartView* chart);
 	// Hands `chart` back to the caller, unsubscribed, and lays out the others. A chart not
 	// held is ignored.

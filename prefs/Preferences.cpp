@@ -5,16 +5,18 @@
 // it is on disk; the previous file waits as ".backup" meanwhile, and a start that finds a
 // damaged or missing file beside a backup loads the backup), two instances writing at once
 // (the lock is on the settings folder, which does not move during the write, unlike the file
-// that is renamed), a file that someone else is busy with or that cannot be read (never written
-// over), a link in the file's place (replaced, never written through), and an older layout of
+// that is renamed), a file that someone else is busy with, that cannot be read or that a newer
+// Kez wrote in a later format (never written over), a link in the file's place (replaced, never written through), and an older layout of
 // an entry (the setters replace an entry of another type or item size instead of failing on
 // it forever).
 #include "prefs/Preferences.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <vector>
 
+#include "kit/app/MessageFlatten.h"
 #include "kit/kernel/OS.h"
 #include "kit/storage/Directory.h"
 #include "kit/storage/File.h"
@@ -111,9 +113,25 @@ Kind KindOf(const char* path)
 	return S_ISLNK(st.st_mode) ? Kind::kLink : Kind::kOther;
 }
 
+// A settings message in a later format than this build reads was written by a newer Kez: it
+// is no damage, and not ours to set aside or replace, or going back to that Kez would find
+// its settings gone.
+bool NewerFormat(BFile* file)
+{
+	char header[6];
+	if (file->ReadAt(0, header, sizeof(header)) != ssize_t(sizeof(header)))
+		return false;
+	uint32 magic = 0;
+	uint16 version = 0;
+	memcpy(&magic, header, sizeof(magic));
+	memcpy(&version, header + sizeof(magic), sizeof(version));
+	return magic == kit::kMessageMagic && version > kit::kMessageFormatVersion;
+}
+
 // Reads the settings file at `path` into `out`, with the folder already locked by the caller.
 // `damaged` tells a file whose bytes are no settings message from one that could not be read.
-// A folder, FIFO or device in the file's place is refused (B_BAD_TYPE) before a byte is read.
+// A folder, FIFO or device in the file's place is refused (B_BAD_TYPE) before a byte is read;
+// a newer Kez's file gives B_UNSUPPORTED.
 status_t ReadSettings(const char* path, int lockAttempts, BMessage* out, bool* damaged)
 {
 	*damaged = false;
@@ -131,6 +149,8 @@ status_t ReadSettings(const char* path, int lockAttempts, BMessage* out, bool* d
 	if (status != B_OK)
 		return status;
 
+	if (NewerFormat(&file))
+		return B_UNSUPPORTED;
 	if (st.st_size > B_MESSAGE_MAX_FLAT_SIZE) {
 		*damaged = true;
 		return B_BAD_DATA;
@@ -151,6 +171,7 @@ const char* Describe(status_t status)
 	switch (status) {
 		case B_BUSY: return "locked by another program";
 		case B_BAD_TYPE: return "not a regular file";
+		case B_UNSUPPORTED: return "written by a newer Kez";
 		default: return strerror_status(status);
 	}
 }
@@ -231,6 +252,11 @@ void Preferences::LoadAtStart()
 	if (backup == B_OK) {
 		Adopt(loaded);
 		fLoadedFromBackup = true;
+		if (damaged) {
+			fprintf(stderr, "Kez: the settings file %s is damaged; its backup is used, and the "
+				"damaged file will be kept as %s\n", PathOf("").c_str(),
+				PathOf(kDamagedSuffix).c_str());
+		}
 	} else if (backup != B_ENTRY_NOT_FOUND && backup != B_BAD_TYPE && !backupDamaged) {
 		// The backup may be the only good copy: nothing may replace it unseen.
 		LeaveFileAlone(Describe(backup));
@@ -240,13 +266,22 @@ void Preferences::LoadAtStart()
 }
 
 // The damaged file goes aside under a name of its own, replacing an older one there, so that
-// its settings can still be dug out by hand; the store starts empty.
+// its settings can still be dug out by hand.
+status_t Preferences::SetDamagedFileAside()
+{
+	BEntry file(PathOf("").c_str(), false);
+	status_t status = file.Rename((std::string(ref.name) + kDamagedSuffix).c_str(), true);
+	if (status == B_OK)
+		BDirectory(ref.directoryPath.c_str()).Sync();
+	return status;
+}
+
+// At start, without a backup: the damaged file goes aside and the store starts empty.
 void Preferences::KeepDamagedFile()
 {
 	std::string path = PathOf("");
 	std::string kept = PathOf(kDamagedSuffix);
-	BEntry file(path.c_str(), false);
-	status_t status = file.Rename((std::string(ref.name) + kDamagedSuffix).c_str(), true);
+	status_t status = SetDamagedFileAside();
 	if (status != B_OK) {
 		fprintf(stderr, "Kez: the settings file %s is damaged and cannot be kept aside (%s); "
 			"running on the defaults and leaving it as it is\n", path.c_str(),
@@ -254,7 +289,6 @@ void Preferences::KeepDamagedFile()
 		fLeaveFileAlone = true;
 		return;
 	}
-	BDirectory(ref.directoryPath.c_str()).Sync();
 	fprintf(stderr, "Kez: the settings file %s is damaged; it is kept as %s and the defaults "
 		"are used\n", path.c_str(), kept.c_str());
 }
@@ -347,6 +381,10 @@ status_t Preferences::Write()
 			status = locks.Add(&current);
 		if (status != B_OK)
 			return status;
+		// A newer Kez run beside this one wrote it meanwhile: its settings stay.
+		BFile file(path.c_str(), B_READ_ONLY);
+		if (file.InitCheck() == B_OK && NewerFormat(&file))
+			return B_UNSUPPORTED;
 	}
 
 	status = WriteTemporary(temporaryPath.c_str());
@@ -354,10 +392,17 @@ status_t Preferences::Write()
 		return status;
 
 	// The previous file waits as the backup until the new one is in place. After a start
-	// from the backup, the backup is the last good copy and the damaged file is not kept.
+	// from the backup, the backup is the last good copy, and the damaged file it stood in for
+	// goes aside: it may hold newer settings than the backup, to be dug out by hand.
 	bool backupMade = false;
 	bool keepBackup = fLoadedFromBackup && KindOf(backupPath.c_str()) == Kind::kFile;
-	if (kind == Kind::kFile && !keepBackup && KindOf(backupPath.c_str()) != Kind::kOther) {
+	if (kind == Kind::kFile && keepBackup) {
+		status = SetDamagedFileAside();
+		if (status != B_OK) {
+			BEntry(temporaryPath.c_str(), false).Remove();
+			return status;
+		}
+	} else if (kind == Kind::kFile && KindOf(backupPath.c_str()) != Kind::kOther) {
 		backupMade = BEntry(path.c_str(), false).Rename(
 			(std::string(ref.name) + kBackupSuffix).c_str(), true) == B_OK;
 	}

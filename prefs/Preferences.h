@@ -7,10 +7,12 @@
 // rename once it is on disk; the previous file is kept as "<name>.backup" until then. All of
 // it runs under an exclusive lock on the settings folder, so a failed or cut-off write never
 // loses the settings and two instances quitting at once cannot interleave. A file that is
-// missing or damaged while a backup exists is a write that was cut off: the backup is loaded.
-// A damaged file without a backup is kept as "<name>.damaged" and the store starts empty. A
+// missing or damaged while a backup exists is a write that was cut off: the backup is loaded,
+// and the damaged file is kept as "<name>.damaged" at Sync instead of being written over.
+// A damaged file without a backup is kept so at once and the store starts empty. A
 // file that is there but cannot be read (locked by someone else past the wait, unreadable,
-// not a regular file) is never written over: the store starts empty and Sync leaves it alone.
+// not a regular file, written in a newer Kez's format) is never written over: the store starts
+// empty and Sync leaves it alone.
 // Each of these is reported in one line on stderr, as is a failed Sync.
 //
 // The message itself has no lock; threads that share a store serialise their reads and
@@ -72,6 +74,7 @@ public:
 private:
 	void initialise(const char* signature, bool common);
 	void LoadAtStart();
+	status_t SetDamagedFileAside();
 	void KeepDamagedFile();
 	void LeaveFileAlone(const char* why);
 	void Adopt(const BMessage& loaded);

@@ -9,6 +9,7 @@
 #include "kit/app/Messenger.h"
 #include "kit/interface/Alert.h"
 #include "kit/interface/DesktopShelf.h"
+#include "kit/interface/InterfaceDefs.h"
 #include "kit/interface/Invoker.h"
 #include "kit/interface/View.h"
 #include "kit/support/Archivable.h"
@@ -66,6 +67,8 @@ void ShelfApp::Restore()
 	for (ShelfEntry& entry : fStore.Load()) {
 		fReplicants.push_back(Replicant{std::move(entry), nullptr});
 		Replicant& replicant = fReplicants.back();
+		if (WindowCount() >= kMaxCharts)
+			continue;
 		BMessage archive(replicant.entry.archive);
 		if (std::unique_ptr<BView> view = Rebuild(&archive))
 			Show(replicant, std::move(view), true);
@@ -123,6 +126,10 @@ void ShelfApp::AddDropped(BMessage* drop)
 		|| drop->FindPoint("where", &where) != B_OK
 		|| drop->FindPoint("offset", &offset) != B_OK)
 		return;
+	if (WindowCount() >= kMaxCharts) {
+		beep();
+		return;
+	}
 	BMessage stored(archive);
 	std::unique_ptr<BView> view = Rebuild(&archive);
 	if (view == nullptr) {
@@ -184,7 +191,8 @@ void ShelfApp::SaveNow()
 }
 
 // A window that cannot be locked soon (its chart waiting on an alert, say) keeps what was
-// read last and is tried again later, so the shelf never waits on it.
+// read last and is tried again later, so the shelf never waits on it; so is a write that
+// found the folder busy.
 bool ShelfApp::SaveChanges()
 {
 	bool allRead = true;
@@ -204,8 +212,11 @@ bool ShelfApp::SaveChanges()
 	std::vector<ShelfEntry> entries;
 	for (const Replicant& replicant : fReplicants)
 		entries.push_back(replicant.entry);
-	(void)fStore.Save(entries);   // a failed write has said why on stderr
-	return allRead;
+	// A failed write has said why on stderr. A folder busy past the wait is another program's
+	// moment: tried again soon. Other failures (a read-only folder, a full disk) would only
+	// repeat themselves; the next change or the quit tries again.
+	status_t saved = fStore.Save(entries);
+	return allRead && saved != B_BUSY;
 }
 
 // The pulse runs only while a write is due: once per burst of changes.

@@ -10,7 +10,8 @@
 //
 // Only classes linked into the shelf are rebuilt, by "class"; an archive of any other class is
 // kept in the file as it was (a newer or older Kez may know it) and a drop of one is refused
-// with an alert.
+// with an alert. So is every entry past the kMaxCharts shown, and a drop past them is refused
+// with a beep.
 //
 // Threads: the application's looper; the windows run their own.
 #pragma once
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "kit/app/Application.h"
+#include "sampler/Sysinfo.h"
 #include "shelf/ShelfStore.h"
 
 class BView;
@@ -32,6 +34,9 @@ public:
 
 	// How long after a first change the file is written.
 	static constexpr bigtime_t kSaveDelay = 250000;
+	// The charts shown at most: as many as Kez serves one process. Each one more would only
+	// wait on its alert, in this thread. Entries beyond are kept in the file as they are.
+	static constexpr int32 kMaxCharts = Sysinfo::kMaxSubscribersPerTeam;
 
 	ShelfApp();
 	~ShelfApp() override;
@@ -61,7 +66,8 @@ private:
 	// Writes the changes now; what could not be read is tried again soon.
 	void SaveNow();
 	// Reads the changed replicants' entries again, then writes the file. False when a
-	// window could not be read in time, and so is still to be read.
+	// window could not be read in time, and so is still to be read, or the write found the
+	// settings folder busy.
 	bool SaveChanges();
 	void QuitWhenEmpty();
 	int32 WindowCount() const;

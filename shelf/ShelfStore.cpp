@@ -51,9 +51,12 @@ std::vector<ShelfEntry> ShelfEntries(const BMessage& message)
 	BMessage item;
 	for (int32 i = 0; message.FindMessage(kReplicantField, i, &item) == B_OK; i++) {
 		ShelfEntry entry;
-		if (item.FindMessage(kArchiveField, &entry.archive) != B_OK
-			|| item.FindRect(kFrameField, &entry.frame) != B_OK || !SaneFrame(entry.frame))
+		if (item.FindMessage(kArchiveField, &entry.archive) != B_OK)
 			continue;
+		// The archive is the chart's settings: a place that makes no sense loses only the
+		// place. The shelf sizes the window to its chart and brings it onto the screen.
+		if (item.FindRect(kFrameField, &entry.frame) != B_OK || !SaneFrame(entry.frame))
+			entry.frame = BRect(0, 0, 0, 0);
 		entries.push_back(std::move(entry));
 	}
 	return entries;
@@ -75,11 +78,16 @@ std::vector<ShelfEntry> ShelfStore::Load() const
 
 status_t ShelfStore::Save(const std::vector<ShelfEntry>& entries)
 {
+	// Only the replicants are ours to replace: whatever else the file holds (a newer shelf's
+	// own entries) goes back as it was read.
 	BMessage content = ShelfMessage(entries);
-	BMessage& store = *fStore;
-	uint32 what = store.what;
-	store = content;
-	store.what = what;
+	Preferences& store = *fStore;
+	store.Lock();
+	store.RemoveName(kReplicantField);
+	BMessage item;
+	for (int32 i = 0; content.FindMessage(kReplicantField, i, &item) == B_OK; i++)
+		store.AddMessage(kReplicantField, &item);
+	store.Unlock();
 	std::vector<char> bytes = Flattened(store);
 	if (!bytes.empty() && bytes == fWritten)
 		return B_OK;

@@ -4,7 +4,8 @@
 // settings folder), written whole with the settings store's protocol: a write cut off at any
 // point leaves the previous file or the new one, and a damaged file is kept beside as
 // ".damaged" while the shelf starts empty. Entries are kept in order and as they were read,
-// so an archive this build cannot rebuild goes back into the file untouched.
+// so an archive this build cannot rebuild goes back into the file untouched, and so do the
+// file's other top-level entries.
 //
 // Threads: the shelf application's.
 #pragma once
@@ -28,7 +29,8 @@ public:
 	~ShelfStore();
 
 	// The entries the file held at start; entries that are not a message with an "Archive"
-	// message and a valid "Frame" are dropped (there is nothing to rebuild from them).
+	// message are dropped (there is nothing to rebuild from them), and one without a valid
+	// "Frame" is placed at the screen's corner.
 	std::vector<ShelfEntry> Load() const;
 	// Writes `entries` when they differ from what was last written or read. B_OK also when
 	// nothing needed writing.

@@ -321,6 +321,19 @@ TEST_F(ChartViewHolderTest, ArchivesLackingEntriesOrHoldingTooManyChartsGiveASou
 	EXPECT_EQ(Frames(restored).back(), BRect(0, 39, 99, 49));
 }
 
+// Charts added by hand ("Add new chart" again and again) stop where loading stops: whatever a
+// holder saves comes back whole at the next start.
+TEST_F(ChartViewHolderTest, AHolderNeverHoldsMoreChartsThanItsArchiveGivesBack)
+{
+	ChartViewHolder added(BRect(0, 0, 99, 99));
+	for (int32 i = 0; i < 140; i++)
+		added.AddChartView(new ChartView());
+	BMessage archive;
+	ASSERT_EQ(added.Archive(&archive), B_OK);
+	ChartViewHolder restored(&archive);
+	EXPECT_EQ(restored.CountCharts(), added.CountCharts());
+}
+
 TEST_F(ChartViewHolderTest, SyncOthersReachesEveryOtherChartOnly)
 {
 	auto* built = new ChartViewHolder(BRect(0, 0, 376, 159));

@@ -226,11 +226,14 @@ TEST_F(PreferencesTest, AStartWaitsForTheLockAndNeverWritesOverWhatItCouldNotRea
 	EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 }
 
+// The damaged file may hold newer settings than the backup (a backup left by a crash, the file
+// damaged later): it is not written over but kept aside as ".damaged", as without a backup.
 TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 {
 	const std::string good = FlatMessage(SettingsWith("from backup"));
 	const std::string damaged[] = {good.substr(0, good.size() / 2), "garbage", ""};
 	for (const std::string& bytes : damaged) {
+		fs::remove(UserDamaged());
 		WriteFile(UserFile(), bytes);
 		WriteFile(UserBackup(), good);
 		{
@@ -243,6 +246,8 @@ TEST_F(PreferencesTest, DamagedOrMissingFileBesideABackupLoadsTheBackup)
 		}
 		EXPECT_FALSE(fs::exists(UserBackup()));
 		EXPECT_EQ(ReadFile(UserFile()), good);
+		EXPECT_TRUE(fs::exists(UserDamaged()));
+		EXPECT_EQ(ReadFile(UserDamaged()), bytes);
 	}
 
 	fs::remove(UserFile());
@@ -270,6 +275,67 @@ TEST_F(PreferencesTest, DamagedFileWithoutBackupIsKeptAsideAndTheStoreStartsEmpt
 		EXPECT_EQ(Names(Folder()),
 			(std::set<std::string>{"x-vnd.ovu-Kez.user", "x-vnd.ovu-Kez.user.damaged"}));
 	}
+}
+
+// A file in a later format than this build reads is a newer Kez's, not damage: it is neither
+// set aside nor replaced, and neither is a backup beside it, so going back to the newer Kez
+// finds its settings. Also when only the backup is newer, and when the file is beyond the
+// size this build would read.
+TEST_F(PreferencesTest, AFileOfANewerFormatIsNeverSetAsideNorWrittenOver)
+{
+	const std::string good = FlatMessage(SettingsWith("older"));
+	std::string newer = FlatMessage(SettingsWith("newer"));
+	newer[4] = 2;   // the format version, after the magic word
+	std::string hugeNewer = newer.substr(0, 24);
+	struct Case {
+		const char* name;
+		const std::string* file;     // null: no file
+		const std::string* backup;   // null: no backup
+		bool huge;                   // the file grows past what this build reads
+	};
+	const std::string damaged = "garbage";
+	const Case cases[] = {
+		{"newer file", &newer, nullptr, false},
+		{"newer file beside an older backup", &newer, &good, false},
+		{"damaged file beside a newer backup", &damaged, &newer, false},
+		{"no file, a newer backup", nullptr, &newer, false},
+		{"huge newer file", &hugeNewer, nullptr, true},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.name);
+		for (const fs::path& path : {UserFile(), UserBackup(), UserDamaged()})
+			fs::remove_all(path);
+		if (test.file != nullptr)
+			WriteFile(UserFile(), *test.file);
+		if (test.backup != nullptr)
+			WriteFile(UserBackup(), *test.backup);
+		if (test.huge)
+			fs::resize_file(UserFile(), uintmax_t(B_MESSAGE_MAX_FLAT_SIZE) + 1);
+		const std::set<std::string> names = Names(Folder());
+		const std::string fileBefore = test.huge ? "" : ReadFile(UserFile());
+
+		Preferences user(kSignature, false);
+		EXPECT_TRUE(user.IsEmpty());
+		EXPECT_TRUE(user.LeavesFileAlone());
+		user.SetString("Version", "mine");
+		EXPECT_EQ(user.Sync(), B_NOT_ALLOWED);
+		EXPECT_EQ(Names(Folder()), names);
+		if (!test.huge)
+			EXPECT_EQ(ReadFile(UserFile()), fileBefore);
+		if (test.backup != nullptr)
+			EXPECT_EQ(ReadFile(UserBackup()), *test.backup);
+	}
+
+	// Also when a newer Kez, run beside this one, writes it while this one runs.
+	for (const fs::path& path : {UserFile(), UserBackup(), UserDamaged()})
+		fs::remove_all(path);
+	WriteFile(UserFile(), good);
+	Preferences user(kSignature, false);
+	WriteFile(UserFile(), newer);
+	user.SetString("Version", "mine");
+	EXPECT_EQ(user.Sync(), B_UNSUPPORTED);
+	EXPECT_EQ(ReadFile(UserFile()), newer);
+	EXPECT_EQ(Names(Folder()), std::set<std::string>{"x-vnd.ovu-Kez.user"});
 }
 
 // A write that fails part way (a full disk here) leaves the folder as it was: the previous

@@ -5,12 +5,14 @@
 #include "shelf/ShelfApp.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -333,6 +335,86 @@ TEST_F(ShelfAppTest, AQuitRightAfterAChangeKeepsIt)
 		SetTitle("Kept at quit");
 	});
 	EXPECT_TRUE(FileHas([](const ShelfEntry& entry) { return TitleOf(entry) == "Kept at quit"; }));
+}
+
+// A write that finds the settings folder busy (another program holding its lock past the
+// wait) is tried again soon, not left until the next change or the quit.
+TEST_F(ShelfAppTest, AWriteThatFindsTheFolderBusyIsTriedAgain)
+{
+	RunShelf([&] {
+		ASSERT_TRUE(FindChart());
+		Quiet();
+		int ready[2], release[2];
+		ASSERT_EQ(pipe(ready), 0);
+		ASSERT_EQ(pipe(release), 0);
+		pid_t holder = fork();
+		if (holder == 0) {
+			int fd = open(fConfig.Path().c_str(), O_RDONLY);
+			char byte = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+			(void)!write(ready[1], &byte, 1);
+			(void)!read(release[0], &byte, 1);
+			_exit(0);
+		}
+		char byte = 0;
+		ASSERT_EQ(read(ready[0], &byte, 1), 1);
+		ASSERT_EQ(byte, 1);
+		SetTitle("Written once the folder is free");
+		// Past the write's half second of attempts, then the lock goes.
+		snooze(ShelfApp::kSaveDelay + 1000000);
+		(void)!write(release[1], &byte, 1);
+		waitpid(holder, nullptr, 0);
+		for (int fd : {ready[0], ready[1], release[0], release[1]})
+			close(fd);
+		EXPECT_TRUE(WaitUntil([&] {
+			return FileHas([](const ShelfEntry& entry) {
+				return TitleOf(entry) == "Written once the folder is free";
+			});
+		}));
+	});
+}
+
+// Kez serves 64 charts of one process; a file that holds more (a damaged or hostile one: a
+// person never drops that many) shows that many, as each further chart would wait on an
+// alert in the shelf's own thread, and keeps the others in the file as they were.
+TEST_F(ShelfAppTest, AFileOfMoreChartsThanKezServesShowsWhatItServesAndKeepsTheRest)
+{
+	ChartView chart;
+	chart.ResizeTo(59, 19);
+	std::vector<ShelfEntry> seeded(70);
+	for (size_t i = 0; i < seeded.size(); i++) {
+		ASSERT_EQ(chart.Archive(&seeded[i].archive), B_OK);
+		seeded[i].frame = BRect(0, 0, 59, 19).OffsetByCopy(float(i * 3), float(i * 2));
+	}
+	ASSERT_EQ(ShelfStore().Save(seeded), B_OK);
+
+	int32 shown = -1;
+	auto chartWindows = [] {
+		int32 count = 0;
+		for (BWindow* each : kit::WindowPrivate::AllWindows())
+			count += strcmp(each->Title(), "Kez desktop chart") == 0 ? 1 : 0;
+		return count;
+	};
+	RunShelf([&] {
+		ASSERT_TRUE(WaitUntil([&] { return chartWindows() >= 64; }));
+		snooze(500000);   // the restore makes all its windows at once: the rest would be here
+		shown = chartWindows();
+		ASSERT_TRUE(FindChart());
+		ASSERT_TRUE(window->Lock());
+		window->MoveTo(500, 400);
+		window->Unlock();
+		ASSERT_TRUE(WaitUntil([&] {
+			std::vector<ShelfEntry> entries = Entries();
+			return entries.size() == seeded.size()
+				&& std::count_if(entries.begin(), entries.end(), [](const ShelfEntry& entry) {
+					   return entry.frame.LeftTop() == BPoint(500, 400);
+				   }) == 1;
+		}));
+	});
+	EXPECT_EQ(shown, 64);
+	std::vector<ShelfEntry> kept = Entries();
+	ASSERT_EQ(kept.size(), seeded.size());
+	for (size_t i = 64; i < seeded.size(); i++)
+		EXPECT_EQ(kept[i].frame, seeded[i].frame) << "entry " << i;
 }
 
 TEST_F(ShelfAppTest, AShelfWithNothingChangingSleeps)

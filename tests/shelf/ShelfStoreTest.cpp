@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "charts/ChartClasses.h"
 #include "charts/ChartView.h"
+#include "prefs/Preferences.h"
 #include "shelf/ShelfApp.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -47,6 +49,9 @@ protected:
 	ScopedEnv fEnv{"XDG_CONFIG_HOME", fTemp.Path().c_str()};
 };
 
+// An entry without an archive has nothing to rebuild and goes; one whose frame is missing or
+// absurd still holds the chart's settings: it is kept, at a frame that makes sense (the shelf
+// then brings it onto the screen at its chart's size).
 TEST(ShelfEntriesTest, KeepsWholeEntriesInOrderAndDropsThoseWithNothingToRebuild)
 {
 	BMessage chart = Archive("ChartView"), other = Archive("SomeoneElsesView");
@@ -55,18 +60,30 @@ TEST(ShelfEntriesTest, KeepsWholeEntriesInOrderAndDropsThoseWithNothingToRebuild
 	struct Case {
 		const char* what;
 		BMessage item;
+		bool kept;
 	};
-	BRect huge(0, 0, 1e9f, 10), inverted(50, 50, 10, 10), notANumber(nan, 0, 10, 10);
-	BMessage file;
-	for (const Case& bad : {Case{"no archive", Item(nullptr, &frame)},
-			 Case{"no frame", Item(&chart, nullptr)}, Case{"huge frame", Item(&chart, &huge)},
-			 Case{"inverted", Item(&chart, &inverted)},
-			 Case{"NaN", Item(&chart, &notANumber)}}) {
-		SCOPED_TRACE(bad.what);
+	BRect huge(0, 0, 1e9f, 10), farOff(40000, 10, 40239, 89), inverted(50, 50, 10, 10),
+		notANumber(nan, 0, 10, 10);
+	for (const Case& test : {Case{"no archive", Item(nullptr, &frame), false},
+			 Case{"no frame", Item(&chart, nullptr), true},
+			 Case{"huge frame", Item(&chart, &huge), true},
+			 Case{"far off every screen", Item(&chart, &farOff), true},
+			 Case{"inverted", Item(&chart, &inverted), true},
+			 Case{"NaN", Item(&chart, &notANumber), true}}) {
+		SCOPED_TRACE(test.what);
 		BMessage one;
-		one.AddMessage("Replicant", &bad.item);
-		EXPECT_TRUE(ShelfEntries(one).empty());
+		one.AddMessage("Replicant", &test.item);
+		std::vector<ShelfEntry> entries = ShelfEntries(one);
+		ASSERT_EQ(entries.size(), test.kept ? 1u : 0u);
+		if (!test.kept)
+			continue;
+		EXPECT_STREQ(entries[0].archive.GetString("class", ""), "ChartView");
+		BRect kept = entries[0].frame;
+		EXPECT_TRUE(kept.IsValid());
+		for (float value : {kept.left, kept.top, kept.right, kept.bottom})
+			EXPECT_TRUE(std::isfinite(value) && std::fabs(value) <= 32767) << value;
 	}
+	BMessage file;
 	BMessage first = Item(&chart, &frame), second = Item(&other, &frame);
 	file.AddMessage("Replicant", &first);
 	file.AddInt32("Replicant", 7);   // another type under the name: not an entry
@@ -105,6 +122,23 @@ TEST_F(ShelfStoreTest, WritesOnlyWhenTheEntriesChangeAndReadsThemBack)
 	ino_t written = Inode();
 	ASSERT_EQ(reopened.Save(read), B_OK);
 	EXPECT_EQ(Inode(), written);
+}
+
+// What else the file holds (a newer shelf's own entries) goes back into it with each write.
+TEST_F(ShelfStoreTest, AWriteKeepsWhatElseTheFileHolds)
+{
+	{
+		Preferences file("application/x-vnd.ovu-KezShelf", false);
+		file.SetInt32("Layout", 3);
+		ASSERT_EQ(file.Sync(), B_OK);
+	}
+	std::vector<ShelfEntry> entries(1);
+	entries[0].archive = Archive("ChartView");
+	entries[0].frame = BRect(1, 2, 30, 40);
+	ASSERT_EQ(ShelfStore().Save(entries), B_OK);
+	Preferences file("application/x-vnd.ovu-KezShelf", false);
+	EXPECT_EQ(file.GetInt32("Layout", 0), 3);
+	EXPECT_EQ(ShelfEntries(file).size(), 1u);
 }
 
 TEST(ShelfRebuildTest, OnlyHostedClassesAreRebuilt)
