@@ -6,9 +6,9 @@
 // damaged or missing file beside a backup loads the backup), two instances writing at once
 // (the lock is on the settings folder, which does not move during the write, unlike the file
 // that is renamed), a file that someone else is busy with, that cannot be read or that a newer
-// Kez wrote in a later format (never written over), a link in the file's place (replaced, never written through), and an older layout of
-// an entry (the setters replace an entry of another type or item size instead of failing on
-// it forever).
+// Kez wrote in a later format (never written over), a link in the file's place (replaced,
+// never written through), and an older layout of an entry (the setters replace an entry of
+// another type or item size instead of failing on it forever).
 #include "prefs/Preferences.h"
 
 #include <cstdio>
