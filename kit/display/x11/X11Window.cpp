@@ -123,7 +123,9 @@ X11Window::~X11Window()
 {
 	fImage.reset();
 	if (fConnection.IsLost()) {
+		// Xlib's memory for them is kept listed with the dead connection's, not freed.
 		X11Connection::Abandon(fInputContext);
+		X11Connection::Abandon(fOwnGC);
 		return;
 	}
 	if (fInputContext != nullptr)

@@ -664,6 +664,8 @@ TEST_F(X11DisplayTest, LosingTheServerTellsEveryWindowAndLeavesCallsHarmless)
 	DisplayWindowId other = kNoDisplayWindow;
 	DisplayWindowSpec spec;
 	spec.frame = BRect(300, 300, 339, 339);
+	// See-through, as a desktop chart's: it has a graphics context of its own to let go.
+	spec.seeThrough = true;
 	ASSERT_EQ(fDisplay->CreateWindow(spec, &second, &other), B_OK);
 	fDisplay->Sync();
 
