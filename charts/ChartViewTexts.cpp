@@ -163,13 +163,24 @@ void ChartView::SetValueAAValue(float value)
 	SetValueColor(valueColor);
 }
 
+BRect ChartView::InkArea(BRect rect, const FFont& font) const
+{
+	// A text's rectangle runs from its ascent to its descent, but glyphs may ink a pixel or
+	// two beyond it (a '%' above the ascent of some faces, edges blended into the next row):
+	// what erases a text takes a margin of an eighth of its size, in whole pixels.
+	const float margin = std::ceil(std::max(font.Size(), 0.0f) / 8);
+	BRect area(std::floor(rect.left) - margin, std::floor(rect.top) - margin,
+		std::ceil(rect.right) + margin, std::ceil(rect.bottom) + margin);
+	return area & Bounds();
+}
+
 void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& font,
 	const font_height& height, rgb_color color, rgb_color aaColor, BPoint where, BRect& rect)
 {
 	if (HasNoHeight() || !LockLooper())
 		return;
 	if (erase && rect.IsValid()) {
-		const BRect erased = rect;
+		const BRect erased = InkArea(rect, font);
 		if (mode == MODE_CHART) {
 			if (bitmap != nullptr && bitmap->Lock()) {
 				DrawBitmap(bitmap.get(), erased, erased);
@@ -187,6 +198,9 @@ void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& f
 		} else if (showValue && valueRect.Intersects(erased)) {
 			DrawValue(false);
 		}
+		// Reaching the edge, the erasing took the border's pixels there.
+		if (showBorder && !Bounds().InsetByCopy(1, 1).Contains(erased))
+			DrawBorder();
 	}
 	if (show) {
 		SetDrawingMode(B_OP_COPY);
