@@ -40,15 +40,12 @@ rgb_color ChartView::CalcAA(rgb_color color, int16 target, float value) const
 
 void ChartView::ModerateStringCoord(BPoint& point, float width, const font_height* height) const
 {
+	// The far limits first, then the near ones: a text wider or taller than the view keeps
+	// its start and its top inside. Tested the other way round, such a text would jump to the
+	// other end at every clamp (each layout of the holder clamps again).
 	BRect bounds = Bounds();
-	if (point.x < 1)
-		point.x = 1;
-	else if (point.x > bounds.right - width - 1)
-		point.x = bounds.right - width - 1;
-	if (point.y < height->ascent + 1)
-		point.y = height->ascent + 1;
-	else if (point.y > bounds.bottom - height->descent - 1)
-		point.y = bounds.bottom - height->descent - 1;
+	point.x = std::max(std::min(point.x, bounds.right - width - 1), 1.0f);
+	point.y = std::max(std::min(point.y, bounds.bottom - height->descent - 1), height->ascent + 1);
 }
 
 void ChartView::SetTitle(const char* text, int32 length)
