@@ -193,6 +193,9 @@ void KezApp::MessageReceived(BMessage* message)
 		case AboutWindow::kClosed:
 			AboutClosed(message);
 			return;
+		case B_SILENT_RELAUNCH:
+			BringBackMainWindow();
+			return;
 	}
 	BApplication::MessageReceived(message);
 }
@@ -303,6 +306,20 @@ void KezApp::AboutRequested()
 		&temporaryFiles);
 	aboutMessenger = BMessenger(aboutWindow);
 	aboutWindow->Show();
+}
+
+void KezApp::ArgvReceived(int32, char**)
+{
+	BringBackMainWindow();
+}
+
+void KezApp::BringBackMainWindow()
+{
+	// Someone started Kez from the desktop while it runs (minimized, perhaps, as a detached
+	// chart started it): what they look for is its window. Arguments of the first start come
+	// before the window exists and change nothing.
+	if (mainWindow != nullptr)
+		ActivateWindow(mainWindowMessenger);
 }
 
 bool KezApp::ActivateWindow(const BMessenger& window)

@@ -35,6 +35,9 @@ public:
 	void Pulse() override;
 	void ReadyToRun() override;
 	void AboutRequested() override;
+	// Kez started again with arguments: its main window comes back (as for a bare restart,
+	// B_SILENT_RELAUNCH). The arguments themselves mean nothing to Kez.
+	void ArgvReceived(int32 argc, char** argv) override;
 
 	// Uptime bookkeeping (app/UptimeRecords.h). SaveUptimes updates the table and stores it
 	// and the sums in prefs_common: at start, every 10 minutes and at quit. UpdateUptimes
@@ -93,6 +96,7 @@ private:
 	void OpenGlobalPrefs();
 	// Brings an open window to the front; false when it is gone and a new one is due.
 	static bool ActivateWindow(const BMessenger& window);
+	void BringBackMainWindow();
 	void StoreArchive(BMessage* message);
 	void WindowGone(BMessage* message);
 	// Archives the window into `archive` (made empty first) and quits it, if it still exists;

@@ -250,6 +250,9 @@ private:
 	// A chart of height 0 (what the holder gives its last charts when the window has no
 	// room for them) draws nothing at all.
 	bool HasNoHeight() const;
+	// Where erasing the text drawn in `rect` with `font` must reach: its pixels and its
+	// glyphs' overhang, inside the bounds.
+	BRect InkArea(BRect rect, const FFont& font) const;
 	// DrawValue and DrawTitle: the text's fields in, its rectangle updated.
 	void DrawText(bool erase, bool show, const char* text, const FFont& font,
 		const font_height& height, rgb_color color, rgb_color aaColor, BPoint where,

@@ -69,7 +69,7 @@ ChartViewHolder::~ChartViewHolder()
 void ChartViewHolder::BuildMenu()
 {
 	popUpMenu = std::make_unique<BPopUpMenu>("ChartViewHolder", true, false, B_ITEMS_IN_COLUMN);
-	addChartItem = new BMenuItem("Add new chart", nullptr);
+	addChartItem = new BMenuItem("Add new chart", new BMessage(MSG_ADD_CHART));
 	popUpMenu->AddItem(addChartItem);   // owned by the menu from here on
 }
 
@@ -188,6 +188,10 @@ status_t ChartViewHolder::Archive(BMessage* data, bool) const
 
 void ChartViewHolder::MessageReceived(BMessage* message)
 {
+	if (message->what == MSG_ADD_CHART) {
+		AddChartFromMenu(message);
+		return;
+	}
 	if (message->what != MSG_SYNC_OTHERS) {
 		BView::MessageReceived(message);
 		return;
@@ -235,8 +239,17 @@ void ChartViewHolder::Draw(BRect update)
 
 void ChartViewHolder::MouseDown(BPoint where)
 {
-	BMenuItem* chosen = popUpMenu->Go(ConvertToScreen(where), false, false, false);
-	if (chosen != addChartItem)
+	// Open without waiting for the choice, as the charts' menus are: a window thread held in
+	// the menu would hold up everyone who locks the window, the quit that archives it first.
+	// The item reaches the holder in the window it is in now.
+	addChartItem->SetTarget(this);
+	popUpMenu->Go(ConvertToScreen(where), true, false, true);
+}
+
+void ChartViewHolder::AddChartFromMenu(BMessage* message)
+{
+	// Only this process's menu adds charts.
+	if (message->IsSourceRemote())
 		return;
 	AddChartView(new ChartView());
 	Rerender();

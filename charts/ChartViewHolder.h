@@ -40,13 +40,14 @@ public:
 	// class nor the view itself is archived. Archiving stops at the first chart that cannot
 	// be archived, keeping the ones before it. Always B_OK.
 	status_t Archive(BMessage* data, bool deep = true) const override;
-	// MSG_SYNC_OTHERS: "Msg" is posted to every other chart in a window.
+	// MSG_SYNC_OTHERS: "Msg" is posted to every other chart in a window. MSG_ADD_CHART
+	// (the context menu's item): a new default chart.
 	void MessageReceived(BMessage* message) override;
 	// Subscribes every chart, then lays them out.
 	void AllAttached() override;
 	// Unsubscribes every chart.
 	void AllDetached() override;
-	// Reached only where no chart lies: the context menu, synchronously.
+	// Reached only where no chart lies: the context menu, which delivers its choice later.
 	void MouseDown(BPoint where) override;
 	void FrameResized(float width, float height) override;
 	// Fills what no chart covers; the holder has no view colour of its own, so nothing is
@@ -80,6 +81,7 @@ public:
 
 private:
 	void BuildMenu();
+	void AddChartFromMenu(BMessage* message);
 
 	std::unique_ptr<BPopUpMenu> popUpMenu;
 	BMenuItem* addChartItem = nullptr;   // owned by popUpMenu

@@ -40,15 +40,12 @@ rgb_color ChartView::CalcAA(rgb_color color, int16 target, float value) const
 
 void ChartView::ModerateStringCoord(BPoint& point, float width, const font_height* height) const
 {
+	// The far limits first, then the near ones: a text wider or taller than the view keeps
+	// its start and its top inside. Tested the other way round, such a text would jump to the
+	// other end at every clamp (each layout of the holder clamps again).
 	BRect bounds = Bounds();
-	if (point.x < 1)
-		point.x = 1;
-	else if (point.x > bounds.right - width - 1)
-		point.x = bounds.right - width - 1;
-	if (point.y < height->ascent + 1)
-		point.y = height->ascent + 1;
-	else if (point.y > bounds.bottom - height->descent - 1)
-		point.y = bounds.bottom - height->descent - 1;
+	point.x = std::max(std::min(point.x, bounds.right - width - 1), 1.0f);
+	point.y = std::max(std::min(point.y, bounds.bottom - height->descent - 1), height->ascent + 1);
 }
 
 void ChartView::SetTitle(const char* text, int32 length)
@@ -163,13 +160,24 @@ void ChartView::SetValueAAValue(float value)
 	SetValueColor(valueColor);
 }
 
+BRect ChartView::InkArea(BRect rect, const FFont& font) const
+{
+	// A text's rectangle runs from its ascent to its descent, but glyphs may ink a pixel or
+	// two beyond it (a '%' above the ascent of some faces, edges blended into the next row):
+	// what erases a text takes a margin of an eighth of its size, in whole pixels.
+	const float margin = std::ceil(std::max(font.Size(), 0.0f) / 8);
+	BRect area(std::floor(rect.left) - margin, std::floor(rect.top) - margin,
+		std::ceil(rect.right) + margin, std::ceil(rect.bottom) + margin);
+	return area & Bounds();
+}
+
 void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& font,
 	const font_height& height, rgb_color color, rgb_color aaColor, BPoint where, BRect& rect)
 {
 	if (HasNoHeight() || !LockLooper())
 		return;
 	if (erase && rect.IsValid()) {
-		const BRect erased = rect;
+		const BRect erased = InkArea(rect, font);
 		if (mode == MODE_CHART) {
 			if (bitmap != nullptr && bitmap->Lock()) {
 				DrawBitmap(bitmap.get(), erased, erased);
@@ -187,6 +195,9 @@ void ChartView::DrawText(bool erase, bool show, const char* text, const FFont& f
 		} else if (showValue && valueRect.Intersects(erased)) {
 			DrawValue(false);
 		}
+		// Reaching the edge, the erasing took the border's pixels there.
+		if (showBorder && !Bounds().InsetByCopy(1, 1).Contains(erased))
+			DrawBorder();
 	}
 	if (show) {
 		SetDrawingMode(B_OP_COPY);

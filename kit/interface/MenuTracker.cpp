@@ -286,7 +286,7 @@ void MenuTracker::HandleKey(uint8 key)
 		case B_ESCAPE:
 			// The deepest menu closes; the last one (or a bar's only menu) ends the session.
 			if (last > 1 || (last == 1 && !fLevels[0].isBar))
-				CloseAbove(last - 1);
+				CloseSubmenuByKey(last - 1);
 			else
 				Finish(nullptr);
 			break;
@@ -312,7 +312,7 @@ void MenuTracker::HandleKey(uint8 key)
 			if (top.isBar || barMenuOpen)
 				MoveAlongBar(-1);
 			else if (last > 0)
-				CloseAbove(last - 1);
+				CloseSubmenuByKey(last - 1);
 			break;
 		case B_RETURN:
 		case B_SPACE: {
@@ -328,6 +328,14 @@ void MenuTracker::HandleKey(uint8 key)
 			break;
 		}
 	}
+}
+
+void MenuTracker::CloseSubmenuByKey(int32 level)
+{
+	CloseAbove(level);
+	// Closed by a key, it stays closed while the pointer rests on its item: the resting that
+	// opened it is spent until the pointer moves there again.
+	fLevels[size_t(level)].selectedByKey = true;
 }
 
 void MenuTracker::SelectByKey(int32 level, int32 index)

@@ -87,6 +87,8 @@ private:
 	void HandleUp(BPoint where, int32 level, int32 index);
 	void HandleKey(uint8 key);
 	void SelectByKey(int32 level, int32 index);
+	// Escape or Left: the submenus above `level` close, and resting there opens none again.
+	void CloseSubmenuByKey(int32 level);
 	bool OpenByKey(int32 level);
 	void MoveAlongBar(int32 step);
 	void Hover(int32 level, int32 index);

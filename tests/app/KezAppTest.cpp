@@ -229,6 +229,57 @@ TEST_F(KezAppTest, ALaunchByADetachedChartStartsMinimized)
 	}
 }
 
+// Kez started again from the desktop hands its launch to the running one: without arguments
+// as B_SILENT_RELAUNCH, with them as B_ARGV_RECEIVED. Either brings the main window back,
+// minimized or not. A detached chart that launches the running Kez (its launch message, then
+// the activation every launch of a running program sends) leaves the window as it was.
+TEST_F(KezAppTest, StartingKezAgainBringsBackItsWindowAndADetachedChartsLaunchDoesNot)
+{
+	BMessage argv(B_ARGV_RECEIVED);
+	argv.AddInt32("argc", 2);
+	argv.AddString("argv", "kez");
+	argv.AddString("argv", "--again");
+	BMessage activated(B_APP_ACTIVATED);
+	activated.AddBool("active", true);
+	struct Case {
+		const char* what;
+		std::vector<BMessage> launch;
+		bool shown;
+	} cases[] = {
+		{"silent relaunch", {BMessage(B_SILENT_RELAUNCH), activated}, true},
+		{"relaunch with arguments", {argv, activated}, true},
+		{"detached chart", {BMessage(MSG_START_MINIMIZED), activated}, false},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.what);
+		NewApp();
+		RunWith([&] {
+			ASSERT_EQ(app->CountWindows(), 1);
+			BWindow* window = app->WindowAt(0);
+			ASSERT_TRUE(window->Lock());
+			window->Minimize(true);
+			window->Unlock();
+			for (const BMessage& message : c.launch)
+				be_app_messenger.SendMessage(const_cast<BMessage*>(&message));
+			// Once the application has handled them: a reply to a message sent after them.
+			BMessage reply;
+			be_app_messenger.SendMessage(MSG_ADD_MESSENGER, &reply);
+			Settle();
+			auto shown = [&] {
+				if (!window->Lock())
+					return false;
+				bool minimized = window->IsMinimized();
+				window->Unlock();
+				return !minimized;
+			};
+			if (c.shown)
+				EXPECT_TRUE(WaitUntil(shown)) << "the window stayed minimized";
+			else
+				EXPECT_FALSE(shown()) << "the window came back";
+		});
+	}
+}
+
 TEST_F(KezAppTest, TheUptimeTableLoadsAtMostItsOwnSize)
 {
 	static constexpr uint8 kFirstEntry[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,

@@ -355,13 +355,29 @@ TEST(ChartTextTest, TextPositionsStayInsideTheView)
 		{BPoint(80, 20), 40, BPoint(58, 20)},    // 99 - 40 - 1
 		{BPoint(-5, 2), 10, BPoint(1, 11)},      // above: ascent + 1
 		{BPoint(10, 39), 10, BPoint(10, 35)},    // below: 39 - descent - 1
-		{BPoint(0, 20), 150, BPoint(1, 20)},     // wider than the view, lower limit first
-		{BPoint(5, 20), 150, BPoint(-52, 20)},   // ... and the upper limit past it
+		// Wider or taller than the view, a text keeps its start and its top inside, wherever
+		// it came from: every relayout clamps again, and the text must not jump between ends.
+		{BPoint(0, 20), 150, BPoint(1, 20)},
+		{BPoint(5, 20), 150, BPoint(1, 20)},
+		{BPoint(-60, 20), 150, BPoint(1, 20)},
 	};
 	for (const Case& c : cases) {
 		BPoint point = c.from;
 		chart.ModerateStringCoord(point, c.width, &height);
 		EXPECT_EQ(point, c.to) << c.from.x << ", " << c.from.y << " width " << c.width;
+		chart.ModerateStringCoord(point, c.width, &height);
+		EXPECT_EQ(point, c.to) << "clamped again: " << c.from.x << ", " << c.from.y;
+	}
+	// A text taller than a view of 9 rows, from above, inside or below it.
+	BMessage low;
+	low.AddRect("_frame", BRect(0, 0, 99, 8));
+	ChartView flat(&low);
+	for (float y : {-5.0f, 4.0f, 7.5f, 30.0f}) {
+		BPoint point(10, y);
+		flat.ModerateStringCoord(point, 10, &height);
+		EXPECT_EQ(point, BPoint(10, 11)) << "from " << y;
+		flat.ModerateStringCoord(point, 10, &height);
+		EXPECT_EQ(point, BPoint(10, 11)) << "clamped again, from " << y;
 	}
 }
 

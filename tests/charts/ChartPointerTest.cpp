@@ -146,6 +146,62 @@ TEST_F(ChartPointerTest, ADraggedValueLeavesNoTraceWhereItCrossedTheTitle)
 	EXPECT_GT(GreyPixels(title), 0) << "the title was not brought back";
 }
 
+// The defaults place values at fractional heights ("ValueCoord" (290, 18.462402)): a text
+// moved from such a place leaves not a single pixel of its glyphs' edges behind, whether it
+// was dragged away or sent there by another chart.
+TEST_F(ChartPointerTest, AValueMovedFromAFractionalPlaceLeavesNoEdgePixels)
+{
+	ShowPlain();
+	Feed(chart, 3);
+	ASSERT_TRUE(window->Lock());
+	chart->SetShowTitle(false);
+	// As the defaults draw values: cyan, its edges blending a quarter of the way from the
+	// background.
+	chart->SetValueColor({0, 200, 200, 255});
+	chart->SetValueAATarget(ChartView::AA_TARGET_BACKGROUND);
+	chart->SetValueAAValue(0.25f);
+	FFont font(chart->ValueFont());
+	(void)font.SetFamilyAndStyle("Swis721 BT", "Roman");
+	chart->SetValueFont(&font);
+	const BPoint places[] = {BPoint(110, 18.462402f), BPoint(110.5f, 40.75f), BPoint(110.3f, 30.2f)};
+	window->Unlock();
+	for (BPoint place : places) {
+		SCOPED_TRACE(testing::Message() << place.x << ", " << place.y);
+		ASSERT_TRUE(window->Lock());
+		BMessage at;
+		at.AddPoint("ValueCoord", place);
+		chart->LoadPrefsFrom(&at);
+		chart->Draw();
+		const BRect drawn = chart->ValueRect();
+		BPoint away(5, 54);
+		chart->TrackValue(away);
+		window->Unlock();
+		Settle(window);
+		// The old place, a pixel wider on every side, is the background again.
+		int32 left = 0;
+		for (int32 y = int32(drawn.top) - 1; y <= int32(drawn.bottom) + 1; y++) {
+			for (int32 x = int32(drawn.left) - 1; x <= int32(drawn.right) + 1; x++)
+				left += !SameRgb(At(id, x, y), kBlack);
+		}
+		EXPECT_EQ(left, 0) << "pixels of the value left at its old place";
+	}
+	// Erasing as far as the glyphs reach, a value at the top edge takes no border with it.
+	constexpr rgb_color kBorder = {90, 200, 90, 255};
+	ASSERT_TRUE(window->Lock());
+	chart->SetBorderColor(kBorder);
+	chart->SetShowBorder(true);
+	BPoint top(110, 0);
+	chart->TrackValue(top);
+	BPoint away(5, 54);
+	chart->TrackValue(away);
+	window->Unlock();
+	Settle(window);
+	int32 border = 0;
+	for (int32 x = 100; x <= 170; x++)
+		border += SameRgb(At(id, x, 0), kBorder);
+	EXPECT_EQ(border, 71) << "the border lost pixels where the value was";
+}
+
 TEST_F(ChartPointerTest, DragsStayInsideTheChart)
 {
 	ShowPlain();

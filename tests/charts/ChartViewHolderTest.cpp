@@ -215,6 +215,10 @@ TEST_F(ChartViewHolderTest, RemovingChartsLaysOutTheRestAndAnEmptyHolderOffersAN
 	kit::DisplayWindowId menu = WaitForMenus(1);
 	ASSERT_NE(menu, kit::kNoDisplayWindow);
 	EXPECT_EQ(fDisplay->Frame(menu).LeftTop(), BPoint(150, 130));
+	// Open, the menu holds up nothing else: the window serves others, such as Kez's quit,
+	// which locks it to archive it (a logout while the menu is open must not hang).
+	ASSERT_EQ(window->LockWithTimeout(1000000), B_OK) << "the menu holds the window";
+	window->Unlock();
 	fDisplay->InjectKey(menu, escape);
 	ASSERT_EQ(WaitForMenus(0), kit::kNoDisplayWindow);
 	Settle(window);
@@ -228,6 +232,14 @@ TEST_F(ChartViewHolderTest, RemovingChartsLaysOutTheRestAndAnEmptyHolderOffersAN
 	BRect item = fDisplay->Frame(menu).OffsetToCopy(0, 0);
 	Click(menu, BPoint(std::floor(item.right / 2), std::floor(item.bottom / 2)));
 	ASSERT_EQ(WaitForMenus(0), kit::kNoDisplayWindow);
+	// The choice arrives as a message, once the menu has closed.
+	EXPECT_TRUE(kit::test::WaitUntil([&] {
+		if (!window->Lock())
+			return false;
+		const bool added = holder->CountCharts() > 0;
+		window->Unlock();
+		return added;
+	}));
 	Settle(window);
 	ASSERT_TRUE(window->Lock());
 	ASSERT_EQ(holder->CountCharts(), 1);

@@ -336,6 +336,37 @@ TEST_F(PopUpMenuTest, KeysChooseThroughASubmenuWithoutOpeningItOnTheWay)
 	EXPECT_EQ(WaitForMenus(0), kNoDisplayWindow);
 }
 
+// A submenu the pointer opened closes with Escape or Left and stays closed while the pointer
+// rests where it was; the next Escape closes the menu.
+TEST_F(PopUpMenuTest, ASubmenuOpenedByThePointerClosesWithTheKeys)
+{
+	const char escape[] = {char(B_ESCAPE), 0};
+	const char left[] = {char(B_LEFT_ARROW), 0};
+	DisplayWindowId plain = ShowPlainWindow(BRect(400, 400, 500, 500));
+	for (const char* key : {escape, left}) {
+		SCOPED_TRACE(key == escape ? "Escape" : "Left");
+		std::future<BMenuItem*> result = GoInThread(BPoint(100, 100), false, true);
+		DisplayWindowId menu = WaitForMenus(1);
+		ASSERT_NE(menu, kNoDisplayWindow);
+		fDisplay->InjectMouseMoved(menu, Centre(fMenu->FindItem("More")));
+		ASSERT_NE(WaitForMenus(2), kNoDisplayWindow);
+		fDisplay->InjectKey(menu, key);
+		ASSERT_EQ(WaitForMenus(1), menu);
+		snooze(400000);   // well past the pointer's resting time
+		const bool reopened = MenuWindows().size() != 1;
+		EXPECT_FALSE(reopened) << "the submenu opened again";
+		// Failed, the keys could not end the session: a press outside does.
+		if (reopened)
+			fDisplay->InjectMouseDown(plain, BPoint(10, 10), B_PRIMARY_MOUSE_BUTTON);
+		else
+			fDisplay->InjectKey(menu, escape);
+		ASSERT_TRUE(Ready(result));
+		if (reopened)
+			fDisplay->InjectMouseUp(plain, BPoint(10, 10));
+		EXPECT_EQ(result.get(), nullptr);
+	}
+}
+
 TEST_F(PopUpMenuTest, EmptyMenusAndSubmenusDoNotOpen)
 {
 	BPopUpMenu empty("empty");
