@@ -101,8 +101,8 @@ void HandOver(const RosterEntry& running, BMessage* launchMessage)
 		sent = Deliver(target, *launchMessage, kHandOverTimeout) == B_OK || sent;
 	if (!sent)
 		(void)Deliver(target, BMessage(B_SILENT_RELAUNCH), kHandOverTimeout);
-	// FIXME: the running instance raises its main window on B_APP_ACTIVATED once the window
-	// code exists (BRoster::ActivateApp).
+	// What the running instance shows for it is its own choice: the hand-over above says it
+	// was started again, B_APP_ACTIVATED that it is wanted in front.
 	(void)be_roster->ActivateApp(running.team);
 }
 

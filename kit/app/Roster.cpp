@@ -74,8 +74,8 @@ status_t BRoster::ActivateApp(team_id team) const
 	status_t status = GetRunningAppInfo(team, &info);
 	if (status != B_OK)
 		return status;
-	// FIXME: the application's window code raises its frontmost window on B_APP_ACTIVATED;
-	// until it does, the message only reaches BApplication's MessageReceived.
+	// The kit raises no window for it: the message reaches the application's MessageReceived,
+	// which decides what coming to the front shows.
 	BMessage activated(B_APP_ACTIVATED);
 	activated.AddBool("active", true);
 	return kit::Deliver(kit::Address{team, info.port, kit::kPreferredToken}, activated,
