@@ -333,7 +333,7 @@ bool TeamTransport::HandleGoneFrame(TeamConnection& connection, const Frame& fra
 	if (DecodeTargetGoneFrame(frame, &port, &token, &status) != B_OK)
 		return false;
 	std::lock_guard<std::mutex> guard(fMutex);
-	Peer& peer = fPeers[connection.Peer()];
+	Peer& peer = PeerLocked(connection.Peer());
 	if (peer.gonePorts.size() + peer.goneHandlers.size() >= kMaxGoneEntries) {
 		peer.gonePorts.clear();
 		peer.goneHandlers.clear();
