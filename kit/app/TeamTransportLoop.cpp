@@ -308,6 +308,7 @@ bool TeamTransport::HandleMessageFrame(TeamConnection& connection, const Frame& 
 		return false;
 	MessageHeader& header = MessagePrivate::Header(*message);
 	header.isRemote = true;
+	header.sourceTeam = connection.Peer();
 	header.replyDone = false;
 	header.wasDelivered = false;
 	Address target{CurrentTeam(), port, token};
