@@ -97,8 +97,8 @@ attack oversize 2 oversize 1 4 10
 [ "$closed" -eq 4 ] || fail "oversize: only $closed of 4 connections dropped"
 awk -v s="$slowest" 'BEGIN {exit !(s <= 5)}' || fail "oversize: dropped after $slowest s"
 
-# A hundred thousand subscribers asked for in teams that cannot exist: each is refused, and
-# Kez keeps no lasting state for the teams it looked for.
+# Fifty thousand subscribers asked for in teams that cannot exist, answers to go there: each
+# is refused, and Kez keeps no lasting state for the teams it looked for.
 attack teams 8 teams 4 1 1
 [ "$closed" -eq 0 ] || fail "teams: Kez dropped $closed of 4 connections asking for subscribers"
 

@@ -8,8 +8,9 @@ Each of PROCESSES processes opens PER_PROCESS connections to SOCKET and attacks 
   slow      says hello, starts a frame claiming 1 MiB, sends all of it but one byte as far as
             the other side reads within 3 seconds, then one byte a second
   oversize  says hello, then a header claiming 2 GiB
-  teams     says hello, then asks the team's application to add 25000 subscribers, each in
-            a team that cannot exist (a messenger names any team it likes); reads the answers
+  teams     says hello, then asks the team's application to add 12500 subscribers, each in
+            a team that cannot exist, with its answer to go there too (a messenger and a reply
+            address name any team they like); reads what comes back
 and waits at most SECONDS for the other side to close. Prints one line:
   "open N closed M slowest S", S the seconds the last closed connection took.
 """
@@ -31,13 +32,14 @@ MSG_ADD_MESSENGER = 0x3F62129E
 PREFERRED_HANDLER = -2
 
 
-def message(what, fields):
-    """A flattened message (docs/message-format.md) of fixed-size fields (name, type, item)."""
-    body = b""
+def message(what, fields, reply_to):
+    """A flattened message (docs/message-format.md) of fixed-size fields (name, type, item),
+    with the reply address `reply_to` (team, port, token)."""
+    body = struct.pack("<iii", *reply_to)
     for name, code, item in fields:
         body += struct.pack("<HHIII", len(name), 1, int.from_bytes(code, "big"), 1, len(item))
         body += name + item
-    return b"KMSG" + struct.pack("<HHIIII", 1, 0, what, 0, len(fields), 24 + len(body)) + body
+    return b"KMSG" + struct.pack("<HHIIII", 1, 0, what, 1, len(fields), 24 + len(body)) + body
 
 
 def message_frame(port, msg):
@@ -64,9 +66,11 @@ def made_up_teams(s, path, first_team):
     """Asks for subscribers in teams past any pid_max, reading the refusals as they come."""
     port = application_port(path)
     s.setblocking(True)
-    for team in range(first_team, first_team + 25000):
-        messenger = struct.pack("<iii", team, 1, PREFERRED_HANDLER)
-        s.sendall(message_frame(port, message(MSG_ADD_MESSENGER, [(b"Messenger", b"MSNG", messenger)])))
+    for team in range(first_team, first_team + 12500):
+        address = (team, 1, PREFERRED_HANDLER)
+        request = message(MSG_ADD_MESSENGER, [(b"Messenger", b"MSNG", struct.pack("<iii", *address))],
+                          address)
+        s.sendall(message_frame(port, request))
         while select.select([s], [], [], 0)[0]:
             if not s.recv(65536):
                 return
