@@ -203,7 +203,10 @@ void KezApp::MessageReceived(BMessage* message)
 void KezApp::Subscribe(BMessage* message)
 {
 	BMessenger subscriber;
-	if (message->FindMessenger("Messenger", &subscriber) != B_OK) {
+	// Another process speaks only for itself: naming one of our charts, or another process's
+	// subscriber, it could stop or redirect samples it has no say over.
+	if (message->FindMessenger("Messenger", &subscriber) != B_OK
+		|| (message->IsSourceRemote() && subscriber.Team() != message->SourceTeam())) {
 		ReplySubscription(message, false);
 		return;
 	}

@@ -134,7 +134,9 @@ void ChartView::ReceiveSample(BMessage* message)
 			Refresh(snapshot->Sampler(), snapshot->Node());
 		return;
 	}
-	if (message->IsSourceRemote() && (kezTeam < 0 || message->ReturnAddress().Team() != kezTeam))
+	// The sending team as the transport saw it: any process can write Kez's team into a
+	// reply address.
+	if (message->IsSourceRemote() && (kezTeam < 0 || message->SourceTeam() != kezTeam))
 		return;
 	Sysinfo sampler(message);
 	SysinfoNode node(message);
@@ -147,7 +149,7 @@ void ChartView::KezGone(BMessage* message)
 {
 	if (!isReplicant)
 		return;
-	team_id team = message->IsSourceRemote() ? message->ReturnAddress().Team()
+	team_id team = message->IsSourceRemote() ? message->SourceTeam()
 		: team_id(message->GetInt32("team", -1));
 	if (team >= 0 && team != kezTeam)
 		return;

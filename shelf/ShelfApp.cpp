@@ -96,6 +96,12 @@ void ShelfApp::Show(Replicant& replicant, std::unique_ptr<BView> view, bool from
 
 void ShelfApp::MessageReceived(BMessage* message)
 {
+	// Only a drop may come from another process; the rest is what the shelf's own windows
+	// and alerts say, and another process could take the user's charts off the desktop.
+	if (message->IsSourceRemote() && message->what != kit::kMsgDesktopDrop) {
+		BApplication::MessageReceived(message);
+		return;
+	}
 	switch (message->what) {
 		case kit::kMsgDesktopDrop:
 			AddDropped(message);

@@ -88,6 +88,9 @@ void ShelfWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 		case kit::kMsgRemoveReplicant: {
+			// The handle's menu, in this process; another process has no say.
+			if (message->IsSourceRemote())
+				break;
 			BMessage removed(kMsgReplicantRemoved);
 			removed.AddInt32("id", fId);
 			be_app->PostMessage(&removed);

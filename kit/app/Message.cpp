@@ -14,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "kit/app/Delivery.h"
 #include "kit/app/MessageField.h"
 #include "kit/app/MessageFlatten.h"
 #include "kit/app/Messenger.h"
@@ -202,6 +203,11 @@ bool BMessage::IsSourceWaiting() const
 bool BMessage::IsSourceRemote() const
 {
 	return fHeader.isRemote;
+}
+
+team_id BMessage::SourceTeam() const
+{
+	return fHeader.isRemote ? fHeader.sourceTeam : kit::CurrentTeam();
 }
 
 BMessenger BMessage::ReturnAddress() const

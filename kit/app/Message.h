@@ -58,6 +58,8 @@ public:
 	bool WasDelivered() const;
 	bool IsSourceWaiting() const;       // the sender blocks for a reply not yet sent
 	bool IsSourceRemote() const;        // sent from another team
+	team_id SourceTeam() const;         // the team that sent it (for a remote one, as the
+	                                    // transport saw it; this team for a local one)
 	BMessenger ReturnAddress() const;
 	const BMessage* Previous() const;   // for a reply: the message it answers, if kept
 	bool WasDropped() const;

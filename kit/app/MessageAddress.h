@@ -50,6 +50,9 @@ struct MessageHeader {
 	bool isReply = false;
 	bool wasDelivered = false;
 	bool isRemote = false;          // came from another team
+	// The team whose connection carried a remote message, as the transport knows it (the
+	// reply address is the sender's to write, and so says nothing about who sent it).
+	team_id sourceTeam = -1;
 	bool wasDropped = false;
 	BPoint dropPoint;               // screen coordinates of the drop
 	BPoint dropOffset;              // pointer offset within the dragged image

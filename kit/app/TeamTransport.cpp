@@ -22,6 +22,7 @@
 #include "kit/app/Message.h"
 #include "kit/app/RuntimeFolder.h"
 #include "kit/app/TeamConnection.h"
+#include "kit/app/TeamTransportLimits.h"
 #include "kit/kernel/OS.h"
 #include "kit/kernel/ThreadSetup.h"
 
@@ -168,7 +169,7 @@ status_t TeamTransport::Send(const Address& target, const BMessage& message, big
 	std::unique_lock<std::mutex> guard(fMutex);
 	if (fStopping)
 		return B_BAD_PORT_ID;
-	Peer& peer = fPeers[target.team];
+	Peer& peer = PeerLocked(target.team);
 	std::vector<port_id> orphans = EnsureConnectedLocked(target.team, peer);
 	if (!orphans.empty()) {
 		guard.unlock();
@@ -184,10 +185,16 @@ status_t TeamTransport::Send(const Address& target, const BMessage& message, big
 	if (!ready()) {
 		if (timeout <= 0)
 			return B_WOULD_BLOCK;
+		// `peer` must outlive the wait: a peer with waiters is never forgotten.
+		peer.waiters++;
+		bool room = true;
 		// Past a year is "forever"; adding it to the clock would overflow.
 		if (timeout >= 365LL * 24 * 3600 * 1000000)
 			fRoom.wait(guard, ready);
-		else if (!fRoom.wait_for(guard, std::chrono::microseconds(timeout), ready))
+		else
+			room = fRoom.wait_for(guard, std::chrono::microseconds(timeout), ready);
+		peer.waiters--;
+		if (!room)
 			return B_TIMED_OUT;
 	}
 	if (fStopping || peer.dead)
@@ -269,13 +276,39 @@ bool TeamTransport::IsValid(const Address& target)
 	std::unique_lock<std::mutex> guard(fMutex);
 	if (fStopping)
 		return false;
-	Peer& peer = fPeers[target.team];
+	Peer& peer = PeerLocked(target.team);
 	std::vector<port_id> orphans = EnsureConnectedLocked(target.team, peer);
 	bool valid = !peer.dead && peer.gonePorts.count(target.port) == 0
 		&& peer.goneHandlers.count({target.port, target.token}) == 0;
 	guard.unlock();
 	AnswerNoReply(orphans);
 	return valid;
+}
+
+size_t TeamTransport::CountKnownTeams()
+{
+	std::lock_guard<std::mutex> guard(fMutex);
+	return fPeers.size();
+}
+
+TeamTransport::Peer& TeamTransport::PeerLocked(team_id team)
+{
+	auto found = fPeers.find(team);
+	if (found != fPeers.end())
+		return found->second;
+	if (fPeers.size() >= kMaxKnownTeams) {
+		// A team never reached was never valid: forgetting it changes no answer. A team that
+		// ended is forgotten only when a peer has made us meet that many.
+		for (bool reached : {false, true}) {
+			std::erase_if(fPeers, [&](const auto& entry) {
+				const Peer& peer = entry.second;
+				return peer.dead && peer.reached == reached && peer.waiters == 0;
+			});
+			if (fPeers.size() < kMaxKnownTeams / 2)
+				break;
+		}
+	}
+	return fPeers[team];
 }
 
 // Connecting a Unix socket never waits: it succeeds, finds the listener's backlog full
@@ -304,6 +337,7 @@ status_t TeamTransport::ConnectLocked(team_id team, Peer& peer)
 		return B_BAD_PORT_ID;
 	uint64 id = fNextConnection++;
 	peer.connection = id;
+	peer.reached = true;
 	auto connection = std::make_unique<TeamConnection>(std::move(fd), team, true, id);
 	// The receiver closes connections that stay silent; a hello keeps an idle one open.
 	std::vector<char> hello;

@@ -55,12 +55,16 @@ public:
 	// frames up to a second to leave, then closes everything.
 	void Stop();
 	const std::string& SocketPath() const { return fSocketPath; }
+	// The teams the transport keeps state for (at most kMaxKnownTeams and the live ones).
+	size_t CountKnownTeams();
 
 	TeamTransport(std::string folder, std::string socketPath, FileDescriptor listen);
 
 private:
 	struct Peer {
 		bool dead = false;
+		bool reached = false;                   // a connection to it was ever made
+		int waiters = 0;                        // senders waiting for room in the outbox
 		uint64 connection = 0;                  // id of the outgoing connection, 0: none
 		int lostConnections = 0;                // in a row, without a frame getting through
 		std::deque<std::vector<char>> outbox;   // frames not yet taken by the I/O thread
@@ -84,6 +88,9 @@ private:
 	};
 
 	// Sender side, fMutex held.
+	// The state of `team`, made when there is none. Past kMaxKnownTeams, dead teams that no
+	// sender waits on are forgotten first (those never reached before the others).
+	Peer& PeerLocked(team_id team);
 	// B_OK (connected), B_WOULD_BLOCK (try again soon) or B_BAD_PORT_ID (nobody listens).
 	status_t ConnectLocked(team_id team, Peer& peer);
 	// Connects a peer that has no connection; a peer found dead is marked so. Returns the

@@ -19,5 +19,8 @@ inline constexpr bigtime_t kFrameTimeout = 10000000;
 // kMaxFramePayload) only kMaxLargePartials connections at a time, the others wait.
 inline constexpr size_t kSmallPartial = 64 << 10;
 inline constexpr size_t kMaxLargePartials = 4;
+// Teams whose end the transport remembers; a peer can name any number of teams that do not
+// exist (in messengers, reply addresses), and each would otherwise be kept for good.
+inline constexpr size_t kMaxKnownTeams = 1024;
 
 }  // namespace kit

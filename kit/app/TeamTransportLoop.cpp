@@ -308,6 +308,7 @@ bool TeamTransport::HandleMessageFrame(TeamConnection& connection, const Frame& 
 		return false;
 	MessageHeader& header = MessagePrivate::Header(*message);
 	header.isRemote = true;
+	header.sourceTeam = connection.Peer();
 	header.replyDone = false;
 	header.wasDelivered = false;
 	Address target{CurrentTeam(), port, token};
@@ -333,7 +334,7 @@ bool TeamTransport::HandleGoneFrame(TeamConnection& connection, const Frame& fra
 	if (DecodeTargetGoneFrame(frame, &port, &token, &status) != B_OK)
 		return false;
 	std::lock_guard<std::mutex> guard(fMutex);
-	Peer& peer = fPeers[connection.Peer()];
+	Peer& peer = PeerLocked(connection.Peer());
 	if (peer.gonePorts.size() + peer.goneHandlers.size() >= kMaxGoneEntries) {
 		peer.gonePorts.clear();
 		peer.goneHandlers.clear();

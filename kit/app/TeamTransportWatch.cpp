@@ -39,7 +39,7 @@ status_t TeamTransport::WatchTeam(team_id team, const Address& watcher, const BM
 				return B_BUSY;
 			fWatches.push_back(Watch{team, watcher, copy});
 		}
-		Peer& peer = fPeers[team];
+		Peer& peer = PeerLocked(team);
 		if (peer.dead)
 			orphans = MarkDeadLocked(team, peer);
 		else

@@ -15,6 +15,8 @@
 #include "app/KezApp.h"
 #include "app/KezMessages.h"
 #include "charts/ChartView.h"
+#include "kit/app/Delivery.h"
+#include "kit/app/MessageAddress.h"
 #include "kit/display/headless/HeadlessDisplay.h"
 #include "kit/interface/TabView.h"
 #include "kit/interface/Window.h"
@@ -167,6 +169,64 @@ TEST_F(KezAppTest, AProcessBeyondItsShareOfSubscribersIsRefusedAndRepliesNeverWa
 			}
 		}
 		EXPECT_EQ(replies, 1);
+	});
+	kit::SetRemoteTransport(nullptr);
+}
+
+// Another process speaks only for itself: a request naming one of Kez's own charts, or a
+// subscriber of a third process, would let any process stop or redirect their samples.
+TEST_F(KezAppTest, ARequestFromAnotherProcessNamesOnlyItsOwnSubscribers)
+{
+	auto transport = std::make_shared<test::RecordingTransport>();
+	kit::SetRemoteTransport(transport);
+	const team_id peer = getpid() + 100000;
+	Client chart;
+	RunWith([&] {
+		BMessenger ours = chart.Messenger();
+		BMessenger third = test::RemoteMessenger(3, getpid() + 200000);
+		BMessenger own = test::RemoteMessenger(3, peer);
+		BMessenger elsewhere = test::RemoteMessenger(4, getpid() + 200000);
+		ASSERT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &ours)), kDone);
+		ASSERT_EQ(Ask(Subscription(MSG_ADD_MESSENGER, &third)), kDone);
+		const int32 before = app->sysinfo->CountMessengers();
+		// As the transport hands over a request from `peer`.
+		auto fromPeer = [&](uint32 what, const BMessenger& subscriber) {
+			BMessage request = Subscription(what, &subscriber);
+			kit::MessageHeader& header = kit::MessagePrivate::Header(request);
+			header.isRemote = true;
+			header.sourceTeam = peer;
+			header.replyTo = kit::MessengerPrivate::GetAddress(test::RemoteMessenger(1, peer));
+			ASSERT_EQ(kit::Deliver(kit::MessengerPrivate::GetAddress(be_app_messenger), request,
+				kTimeout), B_OK);
+			Settle();
+		};
+		struct Case {
+			const char* name;
+			uint32 what;
+			const BMessenger& subscriber;
+			uint32 answer;
+			int32 change;
+		} cases[] = {
+			{"removing a chart of Kez's", MSG_REMOVE_MESSENGER, ours, kFailed, 0},
+			{"removing another process's subscriber", MSG_REMOVE_MESSENGER, third, kFailed, 0},
+			{"adding a subscriber for another process", MSG_ADD_MESSENGER, elsewhere, kFailed, 0},
+			{"adding its own", MSG_ADD_MESSENGER, own, kDone, 1},
+			{"removing its own", MSG_REMOVE_MESSENGER, own, kDone, 0},
+		};
+		size_t replies = 0;
+		for (const Case& c : cases) {
+			SCOPED_TRACE(c.name);
+			fromPeer(c.what, c.subscriber);
+			std::vector<BMessage> sent = transport->Received();
+			std::vector<uint32> answers;
+			for (const BMessage& message : sent) {
+				if (message.IsReply())
+					answers.push_back(message.what);
+			}
+			ASSERT_EQ(answers.size(), ++replies);
+			EXPECT_EQ(answers.back(), c.answer);
+			EXPECT_EQ(app->sysinfo->CountMessengers(), before + c.change);
+		}
 	});
 	kit::SetRemoteTransport(nullptr);
 }

@@ -304,12 +304,15 @@ TEST_F(ChartConnectionTest, RemoteSamplesCountOnlyFromTheKezSubscribedTo)
 			const char* name;
 			const BMessage& message;
 			team_id from;
+			team_id replyTeam;   // whatever the sender wrote as its reply address
 			bool taken;
 		} cases[] = {
 			// Read as a pointer, this would crash.
-			{"a pointer from another process", pointer, getpid(), false},
-			{"a sample from another Kez", ghost, getpid() + 100000, false},
-			{"a sample from the Kez subscribed to", ghost, getpid(), true},
+			{"a pointer from another process", pointer, getpid(), getpid(), false},
+			{"a sample from another Kez", ghost, getpid() + 100000, getpid() + 100000, false},
+			{"another process posing as the Kez subscribed to", ghost, getpid() + 100000, getpid(),
+				false},
+			{"a sample from the Kez subscribed to", ghost, getpid(), getpid(), true},
 		};
 		for (const Case& c : cases) {
 			SCOPED_TRACE(c.name);
@@ -317,7 +320,8 @@ TEST_F(ChartConnectionTest, RemoteSamplesCountOnlyFromTheKezSubscribedTo)
 			BMessage message(c.message);
 			kit::MessageHeader& header = kit::MessagePrivate::Header(message);
 			header.isRemote = true;
-			header.replyTo = kit::Address{c.from, 1, kit::kPreferredToken};
+			header.sourceTeam = c.from;
+			header.replyTo = kit::Address{c.replyTeam, 1, kit::kPreferredToken};
 			ASSERT_TRUE(window->Lock());
 			chart->MessageReceived(&message);
 			EXPECT_EQ(chart->CurrentX() > 0, c.taken);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Hostile peers on Kez's socket (many connections, silent ones, half-sent frames that trickle,
-# a header claiming 2 GiB) while a kezwatch is subscribed: the watcher keeps getting its five
+# a header claiming 2 GiB, subscribers in made-up teams) while a kezwatch is subscribed: the watcher keeps getting its five
 # samples a second, Kez closes what it must in time, and its memory and descriptors stay
 # bounded.
 set -euo pipefail
@@ -96,6 +96,11 @@ awk -v s="$slowest" 'BEGIN {exit !(s >= 5 && s <= 25)}' || fail "slow: dropped a
 attack oversize 2 oversize 1 4 10
 [ "$closed" -eq 4 ] || fail "oversize: only $closed of 4 connections dropped"
 awk -v s="$slowest" 'BEGIN {exit !(s <= 5)}' || fail "oversize: dropped after $slowest s"
+
+# Fifty thousand subscribers asked for in teams that cannot exist, answers to go there: each
+# is refused, and Kez keeps no lasting state for the teams it looked for.
+attack teams 8 teams 4 1 1
+[ "$closed" -eq 0 ] || fail "teams: Kez dropped $closed of 4 connections asking for subscribers"
 
 # What the attacks took is bounded while they ran and given back after.
 [ $((peak_rss - base_rss)) -le $((64 * 1024)) ] \

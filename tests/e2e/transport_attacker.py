@@ -8,6 +8,9 @@ Each of PROCESSES processes opens PER_PROCESS connections to SOCKET and attacks 
   slow      says hello, starts a frame claiming 1 MiB, sends all of it but one byte as far as
             the other side reads within 3 seconds, then one byte a second
   oversize  says hello, then a header claiming 2 GiB
+  teams     says hello, then asks the team's application to add 12500 subscribers, each in
+            a team that cannot exist, with its answer to go there too (a messenger and a reply
+            address name any team they like); reads what comes back
 and waits at most SECONDS for the other side to close. Prints one line:
   "open N closed M slowest S", S the seconds the last closed connection took.
 """
@@ -23,6 +26,55 @@ HELLO = b"KIPC" + struct.pack("<HHII", 1, 3, 0, 0)
 
 def header(length):
     return b"KIPC" + struct.pack("<HHII", 1, 1, length, 7)
+
+
+MSG_ADD_MESSENGER = 0x3F62129E
+PREFERRED_HANDLER = -2
+
+
+def message(what, fields, reply_to):
+    """A flattened message (docs/message-format.md) of fixed-size fields (name, type, item),
+    with the reply address `reply_to` (team, port, token)."""
+    body = struct.pack("<iii", *reply_to)
+    for name, code, item in fields:
+        body += struct.pack("<HHIII", len(name), 1, int.from_bytes(code, "big"), 1, len(item))
+        body += name + item
+    return b"KMSG" + struct.pack("<HHIIII", 1, 0, what, 1, len(fields), 24 + len(body)) + body
+
+
+def message_frame(port, msg):
+    payload = struct.pack("<ii", port, PREFERRED_HANDLER) + msg
+    return b"KIPC" + struct.pack("<HHII", 1, 1, len(payload), 7) + payload
+
+
+def application_port(path):
+    """The "port" of the roster entry beside the team's socket (a flattened message)."""
+    entry = open(path[:-len(".sock")] + ".app", "rb").read()
+    count, = struct.unpack_from("<I", entry, 16)
+    offset = 24 + (12 if struct.unpack_from("<I", entry, 12)[0] & 1 else 0)
+    for _ in range(count):
+        name_length, _, _, _, data_length = struct.unpack_from("<HHIII", entry, offset)
+        name = entry[offset + 16:offset + 16 + name_length]
+        offset += 16 + name_length
+        if name == b"port":
+            return struct.unpack_from("<i", entry, offset)[0]
+        offset += data_length
+    raise SystemExit("no port in the roster entry")
+
+
+def made_up_teams(s, path, first_team):
+    """Asks for subscribers in teams past any pid_max, reading the refusals as they come."""
+    port = application_port(path)
+    s.setblocking(True)
+    for team in range(first_team, first_team + 12500):
+        address = (team, 1, PREFERRED_HANDLER)
+        request = message(MSG_ADD_MESSENGER, [(b"Messenger", b"MSNG", struct.pack("<iii", *address))],
+                          address)
+        s.sendall(message_frame(port, request))
+        while select.select([s], [], [], 0)[0]:
+            if not s.recv(65536):
+                return
+    s.setblocking(False)
 
 
 def push(connections, size, deadline):
@@ -57,6 +109,8 @@ def attack(kind, path, count, seconds):
                 s.send(header(1 << 20))
             if kind == "oversize":
                 s.send(header(0x80000000))
+            if kind == "teams":
+                made_up_teams(s, path, 5000000 + 100000 * (os.getpid() % 1000))
         except (BlockingIOError, BrokenPipeError, ConnectionResetError):
             pass
     if kind == "slow":

@@ -4,7 +4,8 @@
 // what reaches it and answers a few requests:
 //   'ping' -> reply 'pong' with "team" and the request's "index"
 //   'note' -> records "index" (order checks)
-//   'echo' -> sends 'echd' with "index" and "had pointer" to the messenger "Messenger"
+//   'echo' -> sends 'echd' with "index", "had pointer", "remote" and "source" (the sending
+//             team) to the messenger "Messenger"
 //   'hold' -> keeps the message unanswered (reply time-outs)
 //   'stal' -> blocks its loop for "usecs" microseconds (delivery time-outs)
 //   'hndl' -> replies with "Messenger" to a new handler; 'rmhd' removes that handler
@@ -91,6 +92,7 @@ public:
 				echo.AddInt32("index", message->GetInt32("index", -1));
 				echo.AddBool("had pointer", message->HasPointer("pointer"));
 				echo.AddBool("remote", message->IsSourceRemote());
+				echo.AddInt32("source", int32(message->SourceTeam()));
 				back.SendMessage(&echo);
 				break;
 			}

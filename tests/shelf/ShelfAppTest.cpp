@@ -23,14 +23,19 @@
 #include "app/KezMessages.h"
 #include "charts/ChartClasses.h"
 #include "charts/ChartView.h"
+#include "kit/app/Delivery.h"
+#include "kit/app/MessageAddress.h"
 #include "kit/app/MessageFlatten.h"
+#include "kit/app/Messenger.h"
 #include "kit/app/Roster.h"
 #include "kit/interface/CheckBox.h"
+#include "kit/interface/Dragger.h"
 #include "kit/storage/AppPath.h"
 #include "kit/storage/Path.h"
 #include "settings_ui/ChartGeneralTab.h"
 #include "settings_ui/PrefsWindow.h"
 #include "shelf/ShelfStore.h"
+#include "shelf/ShelfWindow.h"
 #include "tests/kit/interface/HeadlessFixture.h"
 #include "tests/support/FakeKez.h"
 #include "tests/support/ScopedEnv.h"
@@ -415,6 +420,42 @@ TEST_F(ShelfAppTest, AFileOfMoreChartsThanKezServesShowsWhatItServesAndKeepsTheR
 	ASSERT_EQ(kept.size(), seeded.size());
 	for (size_t i = 64; i < seeded.size(); i++)
 		EXPECT_EQ(kept[i].frame, seeded[i].frame) << "entry " << i;
+}
+
+// What the shelf's own windows tell it (a replicant removed or changed, an alert answered)
+// counts only from the shelf itself: any other process could otherwise take the user's
+// charts off the desktop, and out of the file.
+TEST_F(ShelfAppTest, AnotherProcessCannotRemoveAReplicant)
+{
+	RunShelf([&] {
+		ASSERT_TRUE(FindChart());
+		Quiet();
+		auto* shelfWindow = dynamic_cast<ShelfWindow*>(window);
+		ASSERT_NE(shelfWindow, nullptr);
+		BMessenger replicantWindow(window);
+		for (uint32 what : {uint32(ShelfWindow::kMsgReplicantRemoved),
+				 uint32(ShelfApp::kMsgAlertClosed)}) {
+			BMessage remove(what);
+			remove.AddInt32("id", shelfWindow->Id());
+			// As the transport hands it over from another process.
+			kit::MessageHeader& header = kit::MessagePrivate::Header(remove);
+			header.isRemote = true;
+			header.sourceTeam = getpid() + 100000;
+			ASSERT_EQ(kit::Deliver(kit::MessengerPrivate::GetAddress(be_app_messenger), remove,
+				1000000), B_OK);
+		}
+		// The handle's "Remove replicant", sent to the window.
+		BMessage handle(kit::kMsgRemoveReplicant);
+		kit::MessageHeader& header = kit::MessagePrivate::Header(handle);
+		header.isRemote = true;
+		header.sourceTeam = getpid() + 100000;
+		ASSERT_EQ(kit::Deliver(kit::MessengerPrivate::GetAddress(replicantWindow), handle,
+			1000000), B_OK);
+		snooze(ShelfApp::kSaveDelay * 2);
+		EXPECT_TRUE(replicantWindow.IsValid()) << "the replicant's window was closed";
+		EXPECT_EQ(Entries().size(), 1u);
+	});
+	EXPECT_EQ(Entries().size(), 1u);
 }
 
 TEST_F(ShelfAppTest, AShelfWithNothingChangingSleeps)

@@ -215,6 +215,42 @@ TEST_F(HostilePeerTest, PointerFieldsAreDroppedOnArrival)
 	looper->Quit();
 }
 
+// A reply address is the sender's to write: one naming another team does not make the
+// message that team's. The receiver learns the team whose connection carried it.
+TEST_F(HostilePeerTest, AForgedReplyAddressDoesNotNameTheSender)
+{
+	Recorder recorder;
+	std::vector<BMessage> echoes;
+	std::mutex mutex;
+	auto* looper = new RecordingLooper(recorder);
+	looper->onMessage = [&](BMessage* message) {
+		std::lock_guard<std::mutex> guard(mutex);
+		echoes.push_back(*message);
+	};
+	looper->Run();
+
+	BMessage echo('echo');
+	echo.AddMessenger("Messenger", BMessenger(looper));
+	constexpr team_id kPosedAs = 4242;
+	MessagePrivate::Header(echo).replyTo = Address{kPosedAs, 1, kPreferredToken};
+	std::vector<char> frame;
+	ASSERT_EQ(EncodeMessageFrame(1, fPort, kPreferredToken, echo, &frame), B_OK);
+	FileDescriptor fd = Connect();
+	WriteAll(fd.Get(), frame);
+	ASSERT_TRUE(recorder.WaitFor(1));
+	ASSERT_TRUE(WaitUntil([&] {
+		std::lock_guard<std::mutex> guard(mutex);
+		return !echoes.empty();
+	}));
+	{
+		std::lock_guard<std::mutex> guard(mutex);
+		EXPECT_TRUE(echoes[0].GetBool("remote", false));
+		EXPECT_EQ(echoes[0].GetInt32("source", -1), int32(getpid()));
+	}
+	looper->Lock();
+	looper->Quit();
+}
+
 // A peer that floods without ever reading is slowed down, loses nothing, and does not keep
 // the receiver from answering someone else meanwhile.
 TEST_F(HostilePeerTest, FloodIsThrottledNotLost)

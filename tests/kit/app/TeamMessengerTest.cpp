@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/app/RemoteTransport.h"
+#include "kit/app/TeamTransport.h"
+#include "kit/app/TeamTransportLimits.h"
 #include "tests/kit/app/PeerTestSupport.h"
 
 namespace kit::test {
@@ -256,6 +259,28 @@ TEST_F(TeamMessengerTest, TargetsThatNeverExistedAreInvalid)
 	BMessenger bySignature("application/x-vnd.kez-nobody", -1, &result);
 	EXPECT_EQ(result, B_BAD_VALUE);
 	EXPECT_FALSE(bySignature.IsValid());
+}
+
+// A peer can name any team in a messenger or a reply address; asking about a hundred thousand
+// that never ran leaves no more state than a few, and a live peer is still served.
+TEST_F(TeamMessengerTest, TeamsThatNeverExistedAreNotKeptForGood)
+{
+	BMessenger peer = StartPeerApp();
+	ASSERT_TRUE(peer.IsValid());
+	auto transport = std::dynamic_pointer_cast<TeamTransport>(CurrentRemoteTransport());
+	ASSERT_NE(transport, nullptr);
+	// Beyond any pid_max, so no process can answer.
+	for (team_id team = 5000000; team < 5100000; team++) {
+		BMessenger nobody = MessengerPrivate::FromAddress(Address{team, 1, kPreferredToken});
+		ASSERT_FALSE(nobody.IsValid());
+		if (team % 1000 == 0)
+			ASSERT_EQ(nobody.SendMessage('ping'), B_BAD_PORT_ID);
+	}
+	EXPECT_LE(transport->CountKnownTeams(), kMaxKnownTeams);
+	BMessage ping('ping');
+	BMessage reply;
+	ASSERT_EQ(peer.SendMessage(&ping, &reply, 5000000, 5000000), B_OK);
+	EXPECT_EQ(reply.what, uint32('pong'));
 }
 
 TEST_F(TeamMessengerTest, RemovedHandlerTurnsInvalid)
