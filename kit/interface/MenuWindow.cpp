@@ -1,5 +1,9 @@
-// kit::MenuWindow: only the window's kind; all behaviour is the tracker's and the menu's.
+// kit::MenuWindow: the window's kind, and presses outside it handed to the menu; all other
+// behaviour is the tracker's and the menu's.
 #include "kit/interface/MenuWindow.h"
+
+#include "kit/app/Message.h"
+#include "kit/interface/View.h"
 
 namespace kit {
 
@@ -9,6 +13,23 @@ MenuWindow::MenuWindow(BRect frame, const char* title)
 			  | B_AVOID_FOCUS | B_WILL_ACCEPT_FIRST_CLICK)
 {
 	SetPopUp(true);
+}
+
+void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	BPoint where;
+	const bool press = message->what == B_MOUSE_DOWN;
+	if ((press || message->what == B_MOUSE_UP) && message->FindPoint("where", &where) == B_OK
+		&& !Bounds().Contains(where) && CountChildren() > 0) {
+		BView* menu = ChildAt(0);
+		BPoint local = where - menu->Frame().LeftTop();
+		if (press)
+			menu->MouseDown(local);
+		else
+			menu->MouseUp(local);
+		return;
+	}
+	BWindow::DispatchMessage(message, handler);
 }
 
 }  // namespace kit

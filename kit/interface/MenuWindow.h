@@ -18,6 +18,9 @@ public:
 
 	// Only the tracker closes a menu window.
 	bool QuitRequested() override { return false; }
+	// A press or release outside the window (while an open menu holds the pointer, one in
+	// another program's window comes here) goes to the menu all the same: it closes menus.
+	void DispatchMessage(BMessage* message, BHandler* handler) override;
 };
 
 }  // namespace kit

@@ -2,10 +2,10 @@
 # Menus as a keyboard user meets them, under a real window manager: the gallery's pop-up
 # ("Copy", "Paste", "Remove" disabled, a separator, "Send to" > "Shelf", "Printer") opened with
 # the secondary button is walked with the arrows, its submenu opened with Right and left with
-# Left, an item chosen with Return, and Escape closes one level at a time. The menu windows
-# are the program's own: override-redirect, never framed by the window manager, and the keys
-# reach them while the gallery's window keeps the focus. MENU_SCREENSHOT=FILE keeps a
-# screenshot of the open menu and its submenu.
+# Left, an item chosen with Return, and Escape closes one level at a time; a short click on the
+# desktop closes it too. The menu windows are the program's own: override-redirect, never
+# framed by the window manager, and the keys reach them while the gallery's window keeps the
+# focus. MENU_SCREENSHOT=FILE keeps a screenshot of the open menu and its submenu.
 set -euo pipefail
 bin=$1
 . "$(dirname "$0")/lib.sh"
@@ -82,6 +82,15 @@ menu_gone context && fail "one Escape closed both menus"
 mark
 xdotool key Escape
 expect "sync-go returned nothing"
+
+# A click on the desktop closes the menu, however short it is: the press and the release of a
+# touchpad's tap come as close together as xdotool's.
+pause_clicks
+click_and_wait_open sync-area context 3
+mark
+xdotool mousemove 1018 762 click 1
+expect "sync-go returned nothing"
+wait_until 5 menu_gone context || fail "a short click on the desktop left the menu open"
 
 # With the menus closed the keys are the window's again: the bar's shortcut works.
 mark

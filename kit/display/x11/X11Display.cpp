@@ -168,19 +168,25 @@ void X11Display::PopUpShown(X11Window& window, bool shown)
 	if (shown)
 		fPopUps.push_back(window.Xid());
 	if (Connected())
-		GrabKeyboardForPopUps();
+		GrabForPopUps();
 }
 
 // The focus stays with the window that opened the menu (no window manager hands it to an
 // override-redirect window), so an open menu takes the keyboard as menus do: the newest menu
-// hears every key until it closes, then the one below it again.
-void X11Display::GrabKeyboardForPopUps()
+// hears every key until it closes, then the one below it again. It holds the pointer too, so
+// that a press in another program's window comes to the menu however short it is (the menu
+// reads it as a press outside); our own windows still hear theirs.
+void X11Display::GrabForPopUps()
 {
 	::Display* display = fConnection->Get();
 	if (fPopUps.empty()) {
 		if (fKeyboardGrabbed)
 			XUngrabKeyboard(display, CurrentTime);
+		// A drag begun meanwhile took the pointer over: it is the drag's to let go.
+		if (fPointerGrabbed && fDrag == nullptr)
+			XUngrabPointer(display, CurrentTime);
 		fKeyboardGrabbed = false;
+		fPointerGrabbed = false;
 		return;
 	}
 	// An override-redirect window is viewable as soon as the server has mapped it, which it
@@ -188,6 +194,13 @@ void X11Display::GrabKeyboardForPopUps()
 	int result = XGrabKeyboard(display, fPopUps.back(), False, GrabModeAsync, GrabModeAsync,
 		CurrentTime);
 	fKeyboardGrabbed = result == GrabSuccess;
+	// A drag of ours holds the pointer already, and keeps it.
+	if (fDrag != nullptr)
+		return;
+	result = XGrabPointer(display, fPopUps.back(), True,
+		ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
+		None, None, CurrentTime);
+	fPointerGrabbed = result == GrabSuccess;
 }
 
 void X11Display::Minimize(DisplayWindowId id, bool minimize)

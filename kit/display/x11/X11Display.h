@@ -163,7 +163,7 @@ private:
 
 	// X11Display.cpp: open menus take the keyboard, the newest one first.
 	void PopUpShown(X11Window& window, bool shown);
-	void GrabKeyboardForPopUps();
+	void GrabForPopUps();
 
 	// X11Drag.cpp: the running drag takes the pointer (true: the event is used up).
 	bool DragMotion(XEvent& event);
@@ -246,6 +246,7 @@ private:
 	std::unique_ptr<XdndSource> fXdndSource;
 	std::vector<Window> fPopUps;                           // shown menus, oldest first
 	bool fKeyboardGrabbed = false;
+	bool fPointerGrabbed = false;
 	bool fCompositing = false;   // a compositing manager owns the screen's selection
 	// Last, so it goes first: ending a drag tells its listener while the rest still stands.
 	std::unique_ptr<X11Drag> fDrag;
