@@ -320,10 +320,12 @@ TEST_F(PreferencesTest, AFileOfANewerFormatIsNeverSetAsideNorWrittenOver)
 		user.SetString("Version", "mine");
 		EXPECT_EQ(user.Sync(), B_NOT_ALLOWED);
 		EXPECT_EQ(Names(Folder()), names);
-		if (!test.huge)
+		if (!test.huge) {
 			EXPECT_EQ(ReadFile(UserFile()), fileBefore);
-		if (test.backup != nullptr)
+		}
+		if (test.backup != nullptr) {
 			EXPECT_EQ(ReadFile(UserBackup()), *test.backup);
+		}
 	}
 
 	// Also when a newer Kez, run beside this one, writes it while this one runs.

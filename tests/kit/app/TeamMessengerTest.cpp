@@ -273,8 +273,9 @@ TEST_F(TeamMessengerTest, TeamsThatNeverExistedAreNotKeptForGood)
 	for (team_id team = 5000000; team < 5100000; team++) {
 		BMessenger nobody = MessengerPrivate::FromAddress(Address{team, 1, kPreferredToken});
 		ASSERT_FALSE(nobody.IsValid());
-		if (team % 1000 == 0)
+		if (team % 1000 == 0) {
 			ASSERT_EQ(nobody.SendMessage('ping'), B_BAD_PORT_ID);
+		}
 	}
 	EXPECT_LE(transport->CountKnownTeams(), kMaxKnownTeams);
 	BMessage ping('ping');
