@@ -222,6 +222,32 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 	EXPECT_TRUE(WaitForCount(id, BRect(8, 0, 100, 40), 0xFF090909, 33 * 41));
 }
 
+TEST_F(ChartGaugeTest, HorizontalGaugeWithBorderStacksFromItsLeftEdge)
+{
+	// Drawable columns 1..101 (right - left = 100), two sources at 1 and 0.5: scale 49, edges
+	// 0 + 49 = 49 and 49 + 1 + 24.5 = 74.5, which belongs to the column to its right.
+	BMessage settings = ChartSettings(BRect(0, 0, 102, 40), ChartView::MODE_GAUGE,
+		{VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS});
+	settings.AddBool("ShowBorder", true);
+	settings.AddBool("ShowTitle", false);
+	settings.AddBool("ShowValue", false);
+	auto* chart = new ChartView(&settings);
+	DisplayWindowId id = ShowChart(chart);
+	ASSERT_TRUE(chart->LockLooper());
+	chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+	chart->UnlockLooper();
+	EXPECT_FLOAT_EQ(chart->GaugeEdge(0), 49);
+	EXPECT_FLOAT_EQ(chart->GaugeEdge(1), 74.5f);
+	struct {
+		int32 x;
+		uint32 word;
+	} columns[] = {{0, kBorderWord}, {1, kGaugeSlot0Word}, {49, kGaugeSlot0Word},
+		{50, kGaugeSlot1Word}, {75, kGaugeSlot1Word}, {76, kGaugeBackgroundWord},
+		{101, kGaugeBackgroundWord}, {102, kBorderWord}};
+	for (const auto& column : columns)
+		EXPECT_EQ(Word(id, column.x, 20), column.word) << "column " << column.x;
+}
+
 // A refresh repaints only around the edges that moved and the value text that changed; what
 // it leaves on screen must be what a whole repaint of the same state draws, step after step,
 // with the value and title overlapping each other and the moving edges, in both directions.
@@ -346,22 +372,27 @@ TEST(ChartTextTest, TextPositionsStayInsideTheView)
 	settings.AddRect("_frame", BRect(0, 0, 99, 39));
 	ChartView chart(&settings);
 	const font_height height = {10, 3, 0};
+	const font_height tall = {50, 3, 0};   // taller than the view
 	struct Case {
 		BPoint from;
 		float width;
 		BPoint to;
+		const font_height& height;
 	} cases[] = {
-		{BPoint(0, 20), 30, BPoint(1, 20)},      // the title at x = 0
-		{BPoint(80, 20), 40, BPoint(58, 20)},    // 99 - 40 - 1
-		{BPoint(-5, 2), 10, BPoint(1, 11)},      // above: ascent + 1
-		{BPoint(10, 39), 10, BPoint(10, 35)},    // below: 39 - descent - 1
-		{BPoint(0, 20), 150, BPoint(1, 20)},     // wider than the view, lower limit first
-		{BPoint(5, 20), 150, BPoint(-52, 20)},   // ... and the upper limit past it
+		{BPoint(0, 20), 30, BPoint(1, 20), height},      // the title at x = 0
+		{BPoint(80, 20), 40, BPoint(58, 20), height},    // 99 - 40 - 1
+		{BPoint(-5, 2), 10, BPoint(1, 11), height},      // above: ascent + 1
+		{BPoint(10, 39), 10, BPoint(10, 35), height},    // below: 39 - descent - 1
+		{BPoint(0, 20), 150, BPoint(1, 20), height},     // wider than the view, lower limit first
+		{BPoint(5, 20), 150, BPoint(-52, 20), height},   // ... and the upper limit past it
+		{BPoint(10, 2), 10, BPoint(10, 51), tall},       // taller: the lower limit first
+		{BPoint(10, 60), 10, BPoint(10, 35), tall},      // ... and the upper limit past it
 	};
 	for (const Case& c : cases) {
 		BPoint point = c.from;
-		chart.ModerateStringCoord(point, c.width, &height);
-		EXPECT_EQ(point, c.to) << c.from.x << ", " << c.from.y << " width " << c.width;
+		chart.ModerateStringCoord(point, c.width, &c.height);
+		EXPECT_EQ(point, c.to) << c.from.x << ", " << c.from.y << " width " << c.width
+							   << " ascent " << c.height.ascent;
 	}
 }
 

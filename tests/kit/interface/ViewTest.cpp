@@ -203,6 +203,22 @@ TEST_F(ViewTest, DrawingIsClippedToTheVisiblePartAndAroundChildren)
 	EXPECT_EQ(At(id, 30, 30), kBlue);
 	EXPECT_EQ(At(id, 5, 5), kWhite);
 	EXPECT_EQ(At(id, 61, 61), kWhite);
+	// So does a child that hangs out of its parent, and a clipping of a child's own, which is
+	// in the child's coordinates: its corner (0, 0, 4, 4) lies at 30..34 of the window.
+	ASSERT_TRUE(parent->LockLooper());
+	overhang->SetHighColor(kYellow);
+	overhang->FillRect(overhang->Bounds());
+	BRegion corner(BRect(0, 0, 4, 4));
+	child->ConstrainClippingRegion(&corner);
+	child->SetHighColor(kRed);
+	child->FillRect(child->Bounds());
+	child->ConstrainClippingRegion(nullptr);
+	parent->UnlockLooper();
+	EXPECT_EQ(At(id, 55, 15), kYellow);
+	EXPECT_EQ(At(id, 55, 5), kWhite);
+	EXPECT_EQ(At(id, 65, 15), kWhite);
+	EXPECT_EQ(At(id, 34, 34), kRed);
+	EXPECT_EQ(At(id, 35, 35), kBlue);
 
 	// A hidden view neither draws nor covers its parent, which is redrawn over its place.
 	ASSERT_TRUE(window->Lock());
@@ -211,6 +227,47 @@ TEST_F(ViewTest, DrawingIsClippedToTheVisiblePartAndAroundChildren)
 	child->FillRect(child->Bounds());
 	window->Unlock();
 	EXPECT_TRUE(WaitForColor(id, 30, 30, kGreen));
+}
+
+TEST_F(ViewTest, TextReachesTheScreenWhereverItsGlyphsOverhang)
+{
+	// Leaning far right, the glyphs' tops reach well past the pen's advance: drawn on their
+	// own, they must reach the screen as a whole repaint of the same drawing shows them.
+	auto* window = new BWindow(BRect(0, 0, 199, 99), "lean", B_TITLED_WINDOW, 0);
+	auto* view = new PaintView(window->Bounds(), "lean", kWhite);
+	BFont leaning;
+	leaning.SetSize(40);
+	leaning.SetShear(50);
+	auto text = [&](BView* v) {
+		v->SetFont(&leaning);
+		v->SetHighColor(kBlue);
+		v->DrawString("llll", BPoint(20, 70));
+	};
+	view->onDraw = [&](BView* v, BRect) {
+		v->SetHighColor(kWhite);
+		v->FillRect(v->Bounds());
+		text(v);
+	};
+	window->AddChild(view);
+	DisplayWindowId id = Show(window);
+	Settle(window);
+	auto pixels = [&] {
+		std::vector<uint32> words;
+		for (int32 y = 0; y < 100; y++)
+			for (int32 x = 0; x < 200; x++)
+				words.push_back(fDisplay->PixelAt(id, x, y));
+		return words;
+	};
+	const std::vector<uint32> whole = pixels();
+
+	ASSERT_TRUE(window->Lock());
+	view->SetHighColor(kWhite);
+	view->FillRect(view->Bounds());
+	window->Unlock();
+	ASSERT_TRUE(window->Lock());
+	text(view);
+	window->Unlock();
+	EXPECT_EQ(pixels(), whole);
 }
 
 TEST_F(ViewTest, InvalidateErasesWithTheViewColourUnlessTransparent)
