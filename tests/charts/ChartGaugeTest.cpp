@@ -551,9 +551,10 @@ TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 {
 	BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_CHART, {});
 	settings.AddBool("ShowValue", false);
-	settings.AddString("Title", "Load");
 	settings.AddPoint("TitleCoord", BPoint(0, 40));
 	auto* chart = new ChartView(&settings);
+	chart->SetTitle("Loading", 4);
+	EXPECT_STREQ(chart->Title(), "Load");
 	DisplayWindowId id = ShowChart(chart);
 
 	// x = 0 is moved in by a new font.
@@ -584,6 +585,37 @@ TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 
 	chart->SetShowTitle(false);
 	EXPECT_EQ(colours(), std::set<uint32>{kGaugeBackgroundWord});
+	EXPECT_FALSE(chart->TitleRect().IsValid()) << "a hidden title is nowhere to drop on";
+}
+
+TEST_F(ChartGaugeTest, AFontThatMakesATextStickOutKeepsTheBorder)
+{
+	// Letters of 40 points in a chart 31 rows high: their strokes cross the bottom row.
+	for (bool title : {true, false}) {
+		SCOPED_TRACE(title ? "title" : "value");
+		BMessage settings = UsedMemoryGauge(BPoint(1, 20));
+		settings.ReplaceRect("_frame", BRect(0, 0, 199, 30));
+		settings.AddBool("ShowBorder", true);
+		settings.AddBool(title ? "ShowValue" : "ShowTitle", false);
+		settings.AddString("Title", "MMMMMMMM");
+		settings.AddPoint("TitleCoord", BPoint(1, 20));
+		auto* chart = new ChartView(&settings);
+		DisplayWindowId id = ShowChart(chart);
+		ASSERT_TRUE(chart->LockLooper());
+		chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+		chart->UnlockLooper();
+		FFont large(title ? chart->TitleFont() : chart->ValueFont());
+		large.SetSize(40);
+		if (title)
+			chart->SetTitleFont(&large);
+		else
+			chart->SetValueFont(&large);
+		const BRect text = title ? chart->TitleRect() : chart->ValueRect();
+		ASSERT_GT(text.bottom, 30);
+		EXPECT_TRUE(WaitForCount(id, BRect(0, 30, 199, 30), kBorderWord, 200));
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
 }
 
 TEST(ChartColorTest, AntialiasingColour)
@@ -635,6 +667,18 @@ TEST(ChartColorTest, AntialiasingColour)
 	BMessage saved;
 	stored.SavePrefsTo(&saved);
 	EXPECT_EQ(saved.GetInt16("ValueAATarget", 0), 9);
+
+	// Each text blends toward its own target, when its colour is set and after the chart
+	// colour changed: the value toward the black background, 216 - 0.75 * 216 = 54; the
+	// title toward (0, 200, 0), 54 and 216 - 0.75 * 16 = 204.
+	settings.ReplaceInt16("ValueAATarget", ChartView::AA_TARGET_BACKGROUND);
+	settings.AddInt16("TitleAATarget", ChartView::AA_TARGET_CHART);
+	ChartView apart(&settings);
+	apart.SetValueColor(rgb_color{216, 216, 216, 255});
+	EXPECT_EQ(apart.ValueAAColor(), (rgb_color{54, 54, 54, 0}));
+	apart.SetChartColor(rgb_color{0, 200, 0, 255}, 0);
+	EXPECT_EQ(apart.TitleAAColor(), (rgb_color{54, 204, 54, 0}));
+	EXPECT_EQ(apart.ValueAAColor(), (rgb_color{54, 54, 54, 0}));
 }
 
 TEST(ChartColorTest, ChartColourRecoloursTheSlotsHistoryOnly)
@@ -699,6 +743,7 @@ TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
 	EXPECT_EQ(CountWords(image, desktopWord), background);
 	chart.SetBackgroundColor(rgb_color{9, 9, 9, 255});
 	EXPECT_EQ(CountWords(image, desktopWord), background) << "the desktop colour stays";
+	EXPECT_EQ(chart.ChildAt(0)->ViewColor(), desktop) << "and the dragger shows it too";
 	EXPECT_EQ(chart.BackgroundColor(), (rgb_color{9, 9, 9, 255}));
 	// Even where the image holds the background's own words, the lock keeps it whole.
 	chart.SetBackgroundColor(desktop);

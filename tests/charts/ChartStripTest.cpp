@@ -603,6 +603,14 @@ TEST_F(ChartStripTest, ModeSwitchClearsTheHistory)
 	RefreshWith(14);
 	chart->SetMode(ChartView::MODE_GAUGE);
 	EXPECT_EQ(chart->Image(), nullptr);
+	// A gauge that was drawn starts empty when it comes back: half of 99 - 1 columns, then
+	// only column 0.
+	RefreshWith(14);
+	ASSERT_EQ(chart->GaugeEdge(0), 49);
+	chart->SetMode(ChartView::MODE_CHART);
+	chart->SetMode(ChartView::MODE_GAUGE);
+	EXPECT_EQ(chart->GaugeEdge(0), 0);
+	EXPECT_TRUE(OnScreen(20, 20, {0, 0, 0, 255}));
 	chart->SetMode(ChartView::MODE_CHART);
 	EXPECT_EQ(chart->CurrentX(), 0);
 	EXPECT_EQ(chart->LastPoint(0), BPoint(0, 29));

@@ -227,6 +227,46 @@ TEST_F(ViewTest, DrawingIsClippedToTheVisiblePartAndAroundChildren)
 	child->FillRect(child->Bounds());
 	window->Unlock();
 	EXPECT_TRUE(WaitForColor(id, 30, 30, kGreen));
+	ASSERT_TRUE(parent->LockLooper());
+	parent->SetHighColor(kYellow);
+	parent->FillRect(parent->Bounds());
+	parent->UnlockLooper();
+	EXPECT_EQ(At(id, 30, 30), kYellow) << "the parent draws over a hidden child's place";
+}
+
+TEST_F(ViewTest, BitmapsCopiesAndThePenLandWhereTheyAreSent)
+{
+	auto* window = new BWindow(BRect(0, 0, 199, 99), "land", B_TITLED_WINDOW, 0);
+	auto* view = new PaintView(window->Bounds(), "land", kWhite);
+	window->AddChild(view);
+	DisplayWindowId id = Show(window);
+	Settle(window);
+	// A bitmap whose own bounds do not start at 0, drawn with its top left at (50, 50).
+	BBitmap bitmap(BRect(10, 10, 19, 19), B_RGB32);
+	std::fill_n(bitmap.Buffer().bits, 100, kit::PixelOf(kRed));
+
+	ASSERT_TRUE(window->Lock());
+	view->DrawBitmap(&bitmap, BPoint(50, 50));
+	window->Unlock();
+	EXPECT_EQ(At(id, 50, 50), kRed);
+	EXPECT_EQ(At(id, 59, 59), kRed);
+	EXPECT_EQ(At(id, 60, 60), kWhite);
+	ASSERT_TRUE(window->Lock());
+	view->CopyBits(BRect(50, 50, 59, 59), BRect(100, 20, 109, 29));
+	window->Unlock();
+	EXPECT_EQ(At(id, 100, 20), kRed);
+	EXPECT_EQ(At(id, 109, 29), kRed);
+
+	// The pen goes on from where a string or a line ended.
+	ASSERT_TRUE(window->Lock());
+	view->MovePenTo(10, 90);
+	view->DrawString("ab");
+	EXPECT_EQ(view->PenLocation(), BPoint(10 + view->StringWidth("ab"), 90));
+	view->SetHighColor(kBlue);
+	view->StrokeLine(BPoint(150, 70), BPoint(160, 70));
+	view->StrokeLine(BPoint(160, 80));
+	window->Unlock();
+	EXPECT_EQ(At(id, 160, 75), kBlue);
 }
 
 TEST_F(ViewTest, TextReachesTheScreenWhereverItsGlyphsOverhang)
@@ -321,13 +361,20 @@ TEST_F(ViewTest, InvalidateErasesWithTheViewColourUnlessTransparent)
 	delete late;
 	EXPECT_TRUE(WaitForColor(id, 85, 85, kRed));
 
-	// A partial invalidation passes its rectangle, in view coordinates.
+	// A partial invalidation passes its rectangle, in view coordinates, and erases and draws
+	// only there: the dot at (0, 0) keeps the red painted over it.
 	size_t before = solid->Updates().size();
 	ASSERT_TRUE(window->Lock());
+	solid->SetHighColor(kRed);
+	solid->FillRect(solid->Bounds());
 	solid->Invalidate(BRect(5, 6, 7, 8));
 	window->Unlock();
 	ASSERT_TRUE(WaitUntil([&] { return solid->Updates().size() > before; }));
+	Settle(window);
 	EXPECT_EQ(solid->Updates().back(), BRect(5, 6, 7, 8));
+	EXPECT_EQ(At(id, 16, 17), kYellow);
+	EXPECT_EQ(At(id, 10, 10), kRed);
+	EXPECT_EQ(At(id, 20, 20), kRed);
 }
 
 // Paints a square at the x its message names and sends it on, as a chart does with a sample.
