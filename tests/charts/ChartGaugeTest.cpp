@@ -222,6 +222,32 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 	EXPECT_TRUE(WaitForCount(id, BRect(8, 0, 100, 40), 0xFF090909, 33 * 41));
 }
 
+TEST_F(ChartGaugeTest, HorizontalGaugeWithBorderStacksFromItsLeftEdge)
+{
+	// Drawable columns 1..101 (right - left = 100), two sources at 1 and 0.5: scale 49, edges
+	// 0 + 49 = 49 and 49 + 1 + 24.5 = 74.5, which belongs to the column to its right.
+	BMessage settings = ChartSettings(BRect(0, 0, 102, 40), ChartView::MODE_GAUGE,
+		{VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS});
+	settings.AddBool("ShowBorder", true);
+	settings.AddBool("ShowTitle", false);
+	settings.AddBool("ShowValue", false);
+	auto* chart = new ChartView(&settings);
+	DisplayWindowId id = ShowChart(chart);
+	ASSERT_TRUE(chart->LockLooper());
+	chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+	chart->UnlockLooper();
+	EXPECT_FLOAT_EQ(chart->GaugeEdge(0), 49);
+	EXPECT_FLOAT_EQ(chart->GaugeEdge(1), 74.5f);
+	struct {
+		int32 x;
+		uint32 word;
+	} columns[] = {{0, kBorderWord}, {1, kGaugeSlot0Word}, {49, kGaugeSlot0Word},
+		{50, kGaugeSlot1Word}, {75, kGaugeSlot1Word}, {76, kGaugeBackgroundWord},
+		{101, kGaugeBackgroundWord}, {102, kBorderWord}};
+	for (const auto& column : columns)
+		EXPECT_EQ(Word(id, column.x, 20), column.word) << "column " << column.x;
+}
+
 // A refresh repaints only around the edges that moved and the value text that changed; what
 // it leaves on screen must be what a whole repaint of the same state draws, step after step,
 // with the value and title overlapping each other and the moving edges, in both directions.
@@ -346,26 +372,31 @@ TEST(ChartTextTest, TextPositionsStayInsideTheView)
 	settings.AddRect("_frame", BRect(0, 0, 99, 39));
 	ChartView chart(&settings);
 	const font_height height = {10, 3, 0};
+	const font_height tall = {50, 3, 0};   // taller than the view
 	struct Case {
 		BPoint from;
 		float width;
 		BPoint to;
+		const font_height& height;
 	} cases[] = {
-		{BPoint(0, 20), 30, BPoint(1, 20)},      // the title at x = 0
-		{BPoint(80, 20), 40, BPoint(58, 20)},    // 99 - 40 - 1
-		{BPoint(-5, 2), 10, BPoint(1, 11)},      // above: ascent + 1
-		{BPoint(10, 39), 10, BPoint(10, 35)},    // below: 39 - descent - 1
+		{BPoint(0, 20), 30, BPoint(1, 20), height},      // the title at x = 0
+		{BPoint(80, 20), 40, BPoint(58, 20), height},    // 99 - 40 - 1
+		{BPoint(-5, 2), 10, BPoint(1, 11), height},      // above: ascent + 1
+		{BPoint(10, 39), 10, BPoint(10, 35), height},    // below: 39 - descent - 1
 		// Wider or taller than the view, a text keeps its start and its top inside, wherever
 		// it came from: every relayout clamps again, and the text must not jump between ends.
-		{BPoint(0, 20), 150, BPoint(1, 20)},
-		{BPoint(5, 20), 150, BPoint(1, 20)},
-		{BPoint(-60, 20), 150, BPoint(1, 20)},
+		{BPoint(0, 20), 150, BPoint(1, 20), height},
+		{BPoint(5, 20), 150, BPoint(1, 20), height},
+		{BPoint(-60, 20), 150, BPoint(1, 20), height},
+		{BPoint(10, 2), 10, BPoint(10, 51), tall},       // ascent + 1, from above
+		{BPoint(10, 60), 10, BPoint(10, 51), tall},      // ... and from below
 	};
 	for (const Case& c : cases) {
 		BPoint point = c.from;
-		chart.ModerateStringCoord(point, c.width, &height);
-		EXPECT_EQ(point, c.to) << c.from.x << ", " << c.from.y << " width " << c.width;
-		chart.ModerateStringCoord(point, c.width, &height);
+		chart.ModerateStringCoord(point, c.width, &c.height);
+		EXPECT_EQ(point, c.to) << c.from.x << ", " << c.from.y << " width " << c.width
+							   << " ascent " << c.height.ascent;
+		chart.ModerateStringCoord(point, c.width, &c.height);
 		EXPECT_EQ(point, c.to) << "clamped again: " << c.from.x << ", " << c.from.y;
 	}
 	// A text taller than a view of 9 rows, from above, inside or below it.
@@ -536,9 +567,10 @@ TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 {
 	BMessage settings = ChartSettings(BRect(0, 0, 199, 60), ChartView::MODE_CHART, {});
 	settings.AddBool("ShowValue", false);
-	settings.AddString("Title", "Load");
 	settings.AddPoint("TitleCoord", BPoint(0, 40));
 	auto* chart = new ChartView(&settings);
+	chart->SetTitle("Loading", 4);
+	EXPECT_STREQ(chart->Title(), "Load");
 	DisplayWindowId id = ShowChart(chart);
 
 	// x = 0 is moved in by a new font.
@@ -569,6 +601,37 @@ TEST_F(ChartGaugeTest, TitleMovesInsideAndWeightZeroDrawsWithoutBlending)
 
 	chart->SetShowTitle(false);
 	EXPECT_EQ(colours(), std::set<uint32>{kGaugeBackgroundWord});
+	EXPECT_FALSE(chart->TitleRect().IsValid()) << "a hidden title is nowhere to drop on";
+}
+
+TEST_F(ChartGaugeTest, AFontThatMakesATextStickOutKeepsTheBorder)
+{
+	// Letters of 40 points in a chart 31 rows high: their strokes cross the bottom row.
+	for (bool title : {true, false}) {
+		SCOPED_TRACE(title ? "title" : "value");
+		BMessage settings = UsedMemoryGauge(BPoint(1, 20));
+		settings.ReplaceRect("_frame", BRect(0, 0, 199, 30));
+		settings.AddBool("ShowBorder", true);
+		settings.AddBool(title ? "ShowValue" : "ShowTitle", false);
+		settings.AddString("Title", "MMMMMMMM");
+		settings.AddPoint("TitleCoord", BPoint(1, 20));
+		auto* chart = new ChartView(&settings);
+		DisplayWindowId id = ShowChart(chart);
+		ASSERT_TRUE(chart->LockLooper());
+		chart->RefreshGauge(sample.sysinfo.get(), sample.node.get());
+		chart->UnlockLooper();
+		FFont large(title ? chart->TitleFont() : chart->ValueFont());
+		large.SetSize(40);
+		if (title)
+			chart->SetTitleFont(&large);
+		else
+			chart->SetValueFont(&large);
+		const BRect text = title ? chart->TitleRect() : chart->ValueRect();
+		ASSERT_GT(text.bottom, 30);
+		EXPECT_TRUE(WaitForCount(id, BRect(0, 30, 199, 30), kBorderWord, 200));
+		ASSERT_TRUE(window->Lock());
+		window->Quit();
+	}
 }
 
 TEST(ChartColorTest, AntialiasingColour)
@@ -620,6 +683,18 @@ TEST(ChartColorTest, AntialiasingColour)
 	BMessage saved;
 	stored.SavePrefsTo(&saved);
 	EXPECT_EQ(saved.GetInt16("ValueAATarget", 0), 9);
+
+	// Each text blends toward its own target, when its colour is set and after the chart
+	// colour changed: the value toward the black background, 216 - 0.75 * 216 = 54; the
+	// title toward (0, 200, 0), 54 and 216 - 0.75 * 16 = 204.
+	settings.ReplaceInt16("ValueAATarget", ChartView::AA_TARGET_BACKGROUND);
+	settings.AddInt16("TitleAATarget", ChartView::AA_TARGET_CHART);
+	ChartView apart(&settings);
+	apart.SetValueColor(rgb_color{216, 216, 216, 255});
+	EXPECT_EQ(apart.ValueAAColor(), (rgb_color{54, 54, 54, 0}));
+	apart.SetChartColor(rgb_color{0, 200, 0, 255}, 0);
+	EXPECT_EQ(apart.TitleAAColor(), (rgb_color{54, 204, 54, 0}));
+	EXPECT_EQ(apart.ValueAAColor(), (rgb_color{54, 54, 54, 0}));
 }
 
 TEST(ChartColorTest, ChartColourRecoloursTheSlotsHistoryOnly)
@@ -684,6 +759,7 @@ TEST(ChartColorTest, BackgroundColourFollowsTransparencyAndTheLock)
 	EXPECT_EQ(CountWords(image, desktopWord), background);
 	chart.SetBackgroundColor(rgb_color{9, 9, 9, 255});
 	EXPECT_EQ(CountWords(image, desktopWord), background) << "the desktop colour stays";
+	EXPECT_EQ(chart.ChildAt(0)->ViewColor(), desktop) << "and the dragger shows it too";
 	EXPECT_EQ(chart.BackgroundColor(), (rgb_color{9, 9, 9, 255}));
 	// Even where the image holds the background's own words, the lock keeps it whole.
 	chart.SetBackgroundColor(desktop);

@@ -209,6 +209,47 @@ TEST_F(ChartStripTest, ValueZeroStillPaintsOnePixel)
 	}
 }
 
+TEST_F(ChartStripTest, APartOfAPixelRisesAWholeOne)
+{
+	// Out of 112, values of 1, 30 and 111 rise 0.25, 7.5 and 27.75 of the 28 pixels: 1, 8
+	// and 28 rows above the bottom one.
+	Show(99, 29);
+	sample.SetMax(112);
+	struct Case {
+		int32 used;
+		int32 rows;
+	} cases[] = {{1, 2}, {30, 9}, {111, 29}};
+	for (const Case& c : cases)
+		RefreshWith(c.used);
+	for (int32 x = 0; x < int32(std::size(cases)); x++)
+		EXPECT_EQ(Height(x), cases[x].rows) << cases[x].used;
+}
+
+TEST_F(ChartStripTest, ASmoothedValueTextCountsTheSamplesBetweenItsTexts)
+{
+	for (int16 mode : {ChartView::MODE_CHART, ChartView::MODE_GAUGE}) {
+		SCOPED_TRACE(mode);
+		Show(99, 29);
+		chart->SetMode(mode);
+		BMessage source = StripSource(VPT_CPU_LOAD);
+		source.AddInt32("Flags", VPF_EXP_AVERAGE);
+		BMessage settings;
+		settings.AddMessage("ValueVP", &source);
+		settings.AddInt16("ValueSkipValue", 1);
+		chart->LoadPrefsFrom(&settings);
+		// Busy the whole first period, idle after: smoothed 1, 1/2, 1/3, 1/4, 1/5, of which
+		// every second is shown.
+		const char* expected[] = {"100.0 %", "100.0 %", "33.3 %", "33.3 %", "20.0 %"};
+		for (int32 i = 0; i < 5; i++) {
+			sample.node->perCpuDelta[0] = i == 0 ? 200000 : 0;
+			Refresh();
+			EXPECT_STREQ(chart->ValueText(), expected[i]) << i;
+		}
+		window->Quit();
+		window = nullptr;
+	}
+}
+
 TEST_F(ChartStripTest, PointsAndLines)
 {
 	Show(99, 29, 1, ChartView::TYPE_POINT);
@@ -241,18 +282,32 @@ TEST_F(ChartStripTest, PointsAndLines)
 	EXPECT_TRUE(ColumnIsBackground(3));
 }
 
-TEST_F(ChartStripTest, LineAfterAPageJumpStartsBesideTheNewColumn)
+TEST_F(ChartStripTest, LineAfterAFullChartStartsBesideTheNewColumn)
 {
-	Show(99, 29, 1, ChartView::TYPE_LINE);
-	for (int32 x = 0; x < 100; x++)
-		RefreshWith(20);
-	RefreshWith(20);
-	// The previous point moved to column 73 with the image: the line runs 73 to 74 only.
-	EXPECT_EQ(chart->LastPoint(0), BPoint(74, 9));
-	EXPECT_EQ(Pixel(74, 9), kFirstWord);
-	for (int32 x = 75; x < 100; x++) {
-		SCOPED_TRACE(x);
-		ASSERT_TRUE(ColumnIsBackground(x));
+	// The previous point moved with the image to the column left of the new one: a jump
+	// keeps 74 columns and draws at 74, scrolling draws at 99. From the old end at row 9
+	// (value 20) down to row 29 (value 0), the line's upper half lies in the column before.
+	struct Case {
+		float pageSize;
+		int32 column;
+	} cases[] = {{0.75f, 74}, {1.0f, 99}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.pageSize);
+		Show(99, 29, 1, ChartView::TYPE_LINE);
+		chart->SetPageSize(c.pageSize);
+		for (int32 x = 0; x < 100; x++)
+			RefreshWith(20);
+		RefreshWith(0);
+		EXPECT_EQ(chart->LastPoint(0), BPoint(float(c.column), 29));
+		EXPECT_EQ(Pixel(c.column, 29), kFirstWord);
+		EXPECT_EQ(Pixel(c.column - 1, 10), kFirstWord);
+		EXPECT_EQ(Pixel(c.column, 10), kBlackWord);
+		for (int32 x = c.column + 1; x < 100; x++) {
+			SCOPED_TRACE(x);
+			ASSERT_TRUE(ColumnIsBackground(x));
+		}
+		window->Quit();
+		window = nullptr;
 	}
 }
 
@@ -332,28 +387,44 @@ TEST_F(ChartStripTest, ScrollingGoesOnOneColumnPerSample)
 	EXPECT_TRUE(OnScreen(98, 28 - 100 % 29, {0, 0, 0, 255}));
 }
 
-TEST_F(ChartStripTest, PageJumpWithBorderStaysInside)
+TEST_F(ChartStripTest, AFullChartWithBorderStaysInside)
 {
 	// Drawable columns 1..98 and rows 1..28: the first column lies at 1, the bottom row is
-	// 28 and the source rises by at most 27 - 1 = 26 pixels.
-	Show(99, 29);
-	chart->SetShowBorder(true);
-	// A border shown after the chart was made leaves the first column at 0, under it.
-	sample.SetMax(26);
-	RefreshWith(26);
-	RefreshWith(26);
-	EXPECT_EQ(chart->CurrentX(), 1);
-	EXPECT_EQ(Height(1, 28), 27);
-	for (int32 x = 2; x < 99; x++)
-		RefreshWith(x % 26);
-	ASSERT_EQ(chart->CurrentX(), 98);
-	RefreshWith(10);
-	// floor(97 * 0.75) = 72 columns kept (27..98 move to 1..72), the new one at 73.
-	EXPECT_EQ(chart->CurrentX(), 73);
-	EXPECT_EQ(Height(72, 28), 98 % 26 + 1);
-	EXPECT_EQ(Height(1, 28), 27 % 26 + 1);
-	EXPECT_EQ(Height(73, 28), 11);
-	EXPECT_TRUE(ColumnIsBackground(74));
+	// 28 and the source rises by at most 27 - 1 = 26 pixels. A jump keeps floor(97 * 0.75)
+	// = 72 columns (27..98 move to 1..72) and draws at 73; scrolling moves 2..98 to 1..97
+	// and draws at 98.
+	struct Case {
+		float pageSize;
+		int32 newColumn;
+	} cases[] = {{0.75f, 73}, {1.0f, 98}};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.pageSize);
+		Show(99, 29);
+		chart->SetPageSize(c.pageSize);
+		chart->SetShowBorder(true);
+		// A border shown after the chart was made leaves the first column at 0, under it.
+		sample.SetMax(26);
+		RefreshWith(26);
+		RefreshWith(26);
+		EXPECT_EQ(chart->CurrentX(), 1);
+		EXPECT_EQ(Height(1, 28), 27);
+		for (int32 x = 2; x < 99; x++)
+			RefreshWith(x % 26);
+		ASSERT_EQ(chart->CurrentX(), 98);
+		RefreshWith(10);
+		EXPECT_EQ(chart->CurrentX(), c.newColumn);
+		for (int32 x = 1; x < c.newColumn; x++) {
+			int32 old = x + 99 - c.newColumn;
+			ASSERT_EQ(Height(x, 28), old % 26 + 1) << "column " << x << " from " << old;
+			ASSERT_EQ(Pixel(x, 29), kBlackWord) << x;
+		}
+		EXPECT_EQ(Height(c.newColumn, 28), 11);
+		EXPECT_EQ(Pixel(c.newColumn, 17), kBlackWord);
+		for (int32 x = c.newColumn + 1; x < 99; x++)
+			ASSERT_TRUE(ColumnIsBackground(x)) << x;
+		window->Quit();
+		window = nullptr;
+	}
 }
 
 TEST_F(ChartStripTest, SkippingAndTheRateLimit)
@@ -408,33 +479,43 @@ TEST_F(ChartStripTest, ValueTextEveryFewColumns)
 	}
 }
 
-// Columns of the value text's rectangle on screen that show something besides the first
+// Columns of a text's rectangle on screen that show something besides the first
 // source's colour: where the text lies over a full chart.
 int32 ColumnsShowingText(ChartStripTest* test, BRect text);
 
-TEST_F(ChartStripTest, ColumnsThroughTheValueTextLeaveItOnTop)
+TEST_F(ChartStripTest, ColumnsThroughATextLeaveItOnTop)
 {
-	Show(99, 29);
-	BMessage settings;
-	settings.AddPoint("ValueCoord", BPoint(20, 20));
-	chart->LoadPrefsFrom(&settings);
-	chart->SetShowValue(true);
-	// Full columns up to the text's right edge: each crossed the text as it was drawn.
-	RefreshWith(28);
-	const BRect text = chart->ValueRect();
-	ASSERT_TRUE(text.IsValid());
-	ASSERT_GT(text.left, 10) << text.left;
-	ASSERT_LT(text.right, 99) << text.right;
-	while (chart->CurrentX() < text.right)
+	for (bool title : {false, true}) {
+		SCOPED_TRACE(title ? "title" : "value");
+		Show(99, 29);
+		BMessage settings;
+		settings.AddPoint(title ? "TitleCoord" : "ValueCoord", BPoint(20, 20));
+		settings.AddString("Title", "Load");
+		chart->LoadPrefsFrom(&settings);
+		if (title)
+			chart->SetShowTitle(true);
+		else
+			chart->SetShowValue(true);
+		auto shown = [&] { return title ? chart->TitleRect() : chart->ValueRect(); };
+		// Full columns up to the text's right edge: each crossed the text as it was drawn.
 		RefreshWith(28);
-	EXPECT_GT(ColumnsShowingText(this, text), int32(text.Width() / 2));
+		const BRect text = shown();
+		ASSERT_TRUE(text.IsValid());
+		ASSERT_GT(text.left, 10) << text.left;
+		ASSERT_LT(text.right, 99) << text.right;
+		while (chart->CurrentX() < text.right)
+			RefreshWith(28);
+		EXPECT_GT(ColumnsShowingText(this, text), int32(text.Width() / 2));
 
-	// After a page jump the text is drawn again over the moved image.
-	for (int32 x = int32(chart->CurrentX()); x < 100; x++)
-		RefreshWith(28);
-	ASSERT_EQ(chart->CurrentX(), 74);
-	EXPECT_TRUE(chart->ValueRect().IsValid());
-	EXPECT_GT(ColumnsShowingText(this, chart->ValueRect()), int32(text.Width() / 2));
+		// After a page jump the text is drawn again over the moved image.
+		for (int32 x = int32(chart->CurrentX()); x < 100; x++)
+			RefreshWith(28);
+		ASSERT_EQ(chart->CurrentX(), 74);
+		EXPECT_TRUE(shown().IsValid());
+		EXPECT_GT(ColumnsShowingText(this, shown()), int32(text.Width() / 2));
+		window->Quit();
+		window = nullptr;
+	}
 }
 
 int32 ColumnsShowingText(ChartStripTest* test, BRect text)
@@ -522,6 +603,14 @@ TEST_F(ChartStripTest, ModeSwitchClearsTheHistory)
 	RefreshWith(14);
 	chart->SetMode(ChartView::MODE_GAUGE);
 	EXPECT_EQ(chart->Image(), nullptr);
+	// A gauge that was drawn starts empty when it comes back: half of 99 - 1 columns, then
+	// only column 0.
+	RefreshWith(14);
+	ASSERT_EQ(chart->GaugeEdge(0), 49);
+	chart->SetMode(ChartView::MODE_CHART);
+	chart->SetMode(ChartView::MODE_GAUGE);
+	EXPECT_EQ(chart->GaugeEdge(0), 0);
+	EXPECT_TRUE(OnScreen(20, 20, {0, 0, 0, 255}));
 	chart->SetMode(ChartView::MODE_CHART);
 	EXPECT_EQ(chart->CurrentX(), 0);
 	EXPECT_EQ(chart->LastPoint(0), BPoint(0, 29));

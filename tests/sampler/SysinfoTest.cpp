@@ -226,6 +226,46 @@ TEST(SysinfoTest, ASnapshotGivesTheLiveValues)
 	}
 }
 
+TEST(SysinfoTest, ASnapshotGivesEveryValueOfTheHistoryItCopies)
+{
+	// Nodes made by hand, each number its own, so that a number the copy misses shows in
+	// some value.
+	test::UserSettings settings;
+	Sysinfo sysinfo(10, Sysinfo::Cycles::kManual);
+	const int32 cpus = sysinfo.PerCpuCount();
+	for (int n = 1; n <= 2; n++) {
+		auto* node = new SysinfoNode(cpus);   // the history destroys it
+		node->timeDelta = 1000000 * n;
+		for (int32 c = 0; c < cpus; c++)
+			node->perCpuDelta[c] = 10000 * n * (c + 1) + 7000 * n * n;
+		for (int32 c = 0; c < cpus; c++)
+			node->cpuTotalDelta += node->perCpuDelta[c];
+		node->info.cpu_count = cpus;
+		node->info.max_pages = 4000;
+		node->info.used_pages = 1000 * n;
+		node->info.max_teams = 100;
+		node->info.used_teams = 30 * n;
+		sysinfo.Attach(node);
+	}
+	SysinfoSnapshot snapshot(sysinfo);
+	ASSERT_TRUE(sysinfo.TakeSnapshot(&snapshot));
+	std::vector<vptarget_t> targets = {VPT_ALL_CPUS_IDLE, VPT_ALL_CPUS_LOAD, VPT_FREE_MEMORY,
+		VPT_USED_MEMORY, VPT_AVAILABLE_TEAMS, VPT_ALLOCATED_TEAMS};
+	for (int32 c = 0; c < std::min(cpus, 4); c++) {
+		targets.push_back(VPT_CPU_IDLE + 2 * c);
+		targets.push_back(VPT_CPU_LOAD + 2 * c);
+	}
+	for (vptarget_t target : targets) {
+		for (int32 flags : {0, int32(VPF_AVERAGE)}) {
+			ValueProvider live(target, flags), copy(target, flags);
+			double value = live.Value(&sysinfo, sysinfo.NodeAt(0));
+			EXPECT_EQ(copy.Value(snapshot.Sampler(), snapshot.Node()), value)
+				<< target << " flags " << flags;
+			EXPECT_NE(value, 0) << target << " flags " << flags;
+		}
+	}
+}
+
 TEST(SysinfoTest, EverySumFollowsItsOwnFieldAsNodesComeAndGo)
 {
 	test::UserSettings settings;

@@ -126,3 +126,31 @@ TEST(PainterBitmapTest, CopyBitsScrollsAChartAndRespectsClipping)
 	EXPECT_EQ(edge.At(2, 0), edgeBefore.At(2, 0));
 	EXPECT_EQ(edge.At(3, 0), edgeBefore.At(3, 0));
 }
+
+TEST(PainterBitmapTest, AlphaModeBlendsBySourceAlphaAndKeepsTheDestinationAlpha)
+{
+	struct Case {
+		uint32 source, under, expected;
+	} cases[] = {
+		// 255 * 128 / 255 = 128 red, 255 * 127 / 255 = 127 blue left of the blue below.
+		{0x80ff0000, 0xff0000ff, 0xff80007f},
+		// 3 * 128 / 255 = 1.506 rounds to 2, 1 * 128 / 255 = 0.502 to 1.
+		{0x80ff0301, 0xff000000, 0xff800201},
+		{0x00123456, 0xff0000ff, 0xff0000ff},   // fully transparent: nothing changes
+		{0xff123456, 0x40000000, 0x40123456},   // opaque: the colour, under the old alpha
+	};
+	for (const Case& c : cases) {
+		// 1:1 and scaled up, which take different paths.
+		for (BRect dest : {BRect(0, 0, 0, 0), BRect(0, 0, 2, 1)}) {
+			Canvas source(1, 1);
+			source.Set(0, 0, c.source);
+			Canvas canvas(3, 2, c.under);
+			kit::Painter painter(canvas.Buffer());
+			painter.SetDrawingMode(B_OP_ALPHA);
+			painter.DrawBitmap(source.Buffer(), BRect(0, 0, 0, 0), dest);
+			EXPECT_EQ(canvas.At(0, 0), c.expected) << std::hex << c.source << " over " << c.under
+				<< " into " << std::dec << dest.Width() + 1 << " columns";
+			EXPECT_EQ(canvas.At(2, 1), dest.Width() > 0 ? c.expected : c.under);
+		}
+	}
+}

@@ -35,6 +35,7 @@ TEST(PainterTest, FillRectCoversInclusiveRoundedEdges)
 		{BRect(0, 0, 9, 9), {0, 0, 9, 9}},
 		{BRect(2, 3, 2, 3), {2, 3, 2, 3}},
 		{BRect(2.5f, 2.49f, 4.5f, 4.5f), {3, 2, 5, 5}},
+		{BRect(-3, -2.5f, -0.5f, 1), {0, 0, 0, 1}},   // -0.5 too names the pixel to its right
 		{BRect(-5, -5, 3, 1), {0, 0, 3, 1}},          // cut to the buffer
 		{BRect(18, 18, 40, 40), {18, 18, 19, 19}},
 		{BRect(-1e30f, -1e30f, 1e30f, 1e30f), {0, 0, 19, 19}},
@@ -185,6 +186,9 @@ TEST(PainterTest, DrawingModesAndPatterns)
 		{B_OP_OVER, B_MIXED_COLORS, kRedWord, under},
 		{B_OP_ERASE, B_MIXED_COLORS, kBlueWord, under},
 		{B_OP_INVERT, B_MIXED_COLORS, 0xffefdfcf, under},
+		{B_OP_OVER, B_SOLID_LOW, kRedWord, under},
+		{B_OP_ERASE, B_SOLID_HIGH, kBlueWord, under},
+		{B_OP_ERASE, B_SOLID_LOW, kBlueWord, under},
 		{B_OP_ADD, B_MIXED_COLORS, kRedWord, kBlueWord},   // drawn as COPY
 	};
 	for (const Case& c : cases) {
@@ -201,13 +205,24 @@ TEST(PainterTest, DrawingModesAndPatterns)
 		EXPECT_EQ(canvas.At(1, 0), secondHigh ? c.onHigh : c.onLow) << int(c.mode);
 	}
 
-	// B_OP_ALPHA blends the high colour by its alpha and keeps the destination's alpha.
-	Canvas canvas(1, 1, 0x80000000);
-	kit::Painter painter(canvas.Buffer());
-	painter.SetDrawingMode(B_OP_ALPHA);
-	painter.SetHighColor(rgb_color{255, 255, 0, 51});
-	painter.FillRect(BRect(0, 0, 0, 0));
-	EXPECT_EQ(canvas.At(0, 0), 0x80333300u);
+	// B_OP_ALPHA blends the high colour by its alpha, to the nearest value, and keeps the
+	// destination's alpha: 255 * 51 / 255 = 51; 3 * 128 / 255 = 1.506 and 128 / 255 = 0.502
+	// round up.
+	struct Blend {
+		rgb_color high;
+		uint32 under, expected;
+	} blends[] = {
+		{{255, 255, 0, 51}, 0x80000000, 0x80333300},
+		{{255, 3, 1, 128}, 0xff000000, 0xff800201},
+	};
+	for (const Blend& b : blends) {
+		Canvas canvas(1, 1, b.under);
+		kit::Painter painter(canvas.Buffer());
+		painter.SetDrawingMode(B_OP_ALPHA);
+		painter.SetHighColor(b.high);
+		painter.FillRect(BRect(0, 0, 0, 0));
+		EXPECT_EQ(canvas.At(0, 0), b.expected) << std::hex << b.expected;
+	}
 }
 
 TEST(PainterTest, ShapesStayInsideTheirRectangle)

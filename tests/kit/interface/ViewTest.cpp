@@ -203,6 +203,22 @@ TEST_F(ViewTest, DrawingIsClippedToTheVisiblePartAndAroundChildren)
 	EXPECT_EQ(At(id, 30, 30), kBlue);
 	EXPECT_EQ(At(id, 5, 5), kWhite);
 	EXPECT_EQ(At(id, 61, 61), kWhite);
+	// So does a child that hangs out of its parent, and a clipping of a child's own, which is
+	// in the child's coordinates: its corner (0, 0, 4, 4) lies at 30..34 of the window.
+	ASSERT_TRUE(parent->LockLooper());
+	overhang->SetHighColor(kYellow);
+	overhang->FillRect(overhang->Bounds());
+	BRegion corner(BRect(0, 0, 4, 4));
+	child->ConstrainClippingRegion(&corner);
+	child->SetHighColor(kRed);
+	child->FillRect(child->Bounds());
+	child->ConstrainClippingRegion(nullptr);
+	parent->UnlockLooper();
+	EXPECT_EQ(At(id, 55, 15), kYellow);
+	EXPECT_EQ(At(id, 55, 5), kWhite);
+	EXPECT_EQ(At(id, 65, 15), kWhite);
+	EXPECT_EQ(At(id, 34, 34), kRed);
+	EXPECT_EQ(At(id, 35, 35), kBlue);
 
 	// A hidden view neither draws nor covers its parent, which is redrawn over its place.
 	ASSERT_TRUE(window->Lock());
@@ -211,6 +227,87 @@ TEST_F(ViewTest, DrawingIsClippedToTheVisiblePartAndAroundChildren)
 	child->FillRect(child->Bounds());
 	window->Unlock();
 	EXPECT_TRUE(WaitForColor(id, 30, 30, kGreen));
+	ASSERT_TRUE(parent->LockLooper());
+	parent->SetHighColor(kYellow);
+	parent->FillRect(parent->Bounds());
+	parent->UnlockLooper();
+	EXPECT_EQ(At(id, 30, 30), kYellow) << "the parent draws over a hidden child's place";
+}
+
+TEST_F(ViewTest, BitmapsCopiesAndThePenLandWhereTheyAreSent)
+{
+	auto* window = new BWindow(BRect(0, 0, 199, 99), "land", B_TITLED_WINDOW, 0);
+	auto* view = new PaintView(window->Bounds(), "land", kWhite);
+	window->AddChild(view);
+	DisplayWindowId id = Show(window);
+	Settle(window);
+	// A bitmap whose own bounds do not start at 0, drawn with its top left at (50, 50).
+	BBitmap bitmap(BRect(10, 10, 19, 19), B_RGB32);
+	std::fill_n(bitmap.Buffer().bits, 100, kit::PixelOf(kRed));
+
+	ASSERT_TRUE(window->Lock());
+	view->DrawBitmap(&bitmap, BPoint(50, 50));
+	window->Unlock();
+	EXPECT_EQ(At(id, 50, 50), kRed);
+	EXPECT_EQ(At(id, 59, 59), kRed);
+	EXPECT_EQ(At(id, 60, 60), kWhite);
+	ASSERT_TRUE(window->Lock());
+	view->CopyBits(BRect(50, 50, 59, 59), BRect(100, 20, 109, 29));
+	window->Unlock();
+	EXPECT_EQ(At(id, 100, 20), kRed);
+	EXPECT_EQ(At(id, 109, 29), kRed);
+
+	// The pen goes on from where a string or a line ended.
+	ASSERT_TRUE(window->Lock());
+	view->MovePenTo(10, 90);
+	view->DrawString("ab");
+	EXPECT_EQ(view->PenLocation(), BPoint(10 + view->StringWidth("ab"), 90));
+	view->SetHighColor(kBlue);
+	view->StrokeLine(BPoint(150, 70), BPoint(160, 70));
+	view->StrokeLine(BPoint(160, 80));
+	window->Unlock();
+	EXPECT_EQ(At(id, 160, 75), kBlue);
+}
+
+TEST_F(ViewTest, TextReachesTheScreenWhereverItsGlyphsOverhang)
+{
+	// Leaning far right, the glyphs' tops reach well past the pen's advance: drawn on their
+	// own, they must reach the screen as a whole repaint of the same drawing shows them.
+	auto* window = new BWindow(BRect(0, 0, 199, 99), "lean", B_TITLED_WINDOW, 0);
+	auto* view = new PaintView(window->Bounds(), "lean", kWhite);
+	BFont leaning;
+	leaning.SetSize(40);
+	leaning.SetShear(50);
+	auto text = [&](BView* v) {
+		v->SetFont(&leaning);
+		v->SetHighColor(kBlue);
+		v->DrawString("llll", BPoint(20, 70));
+	};
+	view->onDraw = [&](BView* v, BRect) {
+		v->SetHighColor(kWhite);
+		v->FillRect(v->Bounds());
+		text(v);
+	};
+	window->AddChild(view);
+	DisplayWindowId id = Show(window);
+	Settle(window);
+	auto pixels = [&] {
+		std::vector<uint32> words;
+		for (int32 y = 0; y < 100; y++)
+			for (int32 x = 0; x < 200; x++)
+				words.push_back(fDisplay->PixelAt(id, x, y));
+		return words;
+	};
+	const std::vector<uint32> whole = pixels();
+
+	ASSERT_TRUE(window->Lock());
+	view->SetHighColor(kWhite);
+	view->FillRect(view->Bounds());
+	window->Unlock();
+	ASSERT_TRUE(window->Lock());
+	text(view);
+	window->Unlock();
+	EXPECT_EQ(pixels(), whole);
 }
 
 TEST_F(ViewTest, InvalidateErasesWithTheViewColourUnlessTransparent)
@@ -264,13 +361,20 @@ TEST_F(ViewTest, InvalidateErasesWithTheViewColourUnlessTransparent)
 	delete late;
 	EXPECT_TRUE(WaitForColor(id, 85, 85, kRed));
 
-	// A partial invalidation passes its rectangle, in view coordinates.
+	// A partial invalidation passes its rectangle, in view coordinates, and erases and draws
+	// only there: the dot at (0, 0) keeps the red painted over it.
 	size_t before = solid->Updates().size();
 	ASSERT_TRUE(window->Lock());
+	solid->SetHighColor(kRed);
+	solid->FillRect(solid->Bounds());
 	solid->Invalidate(BRect(5, 6, 7, 8));
 	window->Unlock();
 	ASSERT_TRUE(WaitUntil([&] { return solid->Updates().size() > before; }));
+	Settle(window);
 	EXPECT_EQ(solid->Updates().back(), BRect(5, 6, 7, 8));
+	EXPECT_EQ(At(id, 16, 17), kYellow);
+	EXPECT_EQ(At(id, 10, 10), kRed);
+	EXPECT_EQ(At(id, 20, 20), kRed);
 }
 
 // Paints a square at the x its message names and sends it on, as a chart does with a sample.
