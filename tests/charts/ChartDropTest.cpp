@@ -620,27 +620,29 @@ TEST_F(ChartDropTest, AFullChartTakesWhatFitsAndAlertsOncePerDrop)
 	EXPECT_EQ(chart->SourceAt(7)->Target(), VPT_FREE_MEMORY);
 	ASSERT_TRUE(kit::test::WaitUntil([&] { return Alerts() == 1; }));
 	const DisplayWindowId alert = fDisplay->FindWindow(kAlertTitle);
-	bool checked = false;
+	BMessenger box;
 	for (const BMessenger& messenger : kit::WindowPrivate::WindowMessengers()) {
 		BLooper* looper = nullptr;
 		if (!messenger.LockTarget())
 			continue;
 		messenger.Target(&looper);
-		if (auto* box = dynamic_cast<BAlert*>(looper)) {
-			EXPECT_STREQ(box->Text(), kAlertText);
-			EXPECT_EQ(box->Type(), B_WARNING_ALERT);
-			ASSERT_EQ(box->CountButtons(), 1);
-			checked = true;
+		if (auto* found = dynamic_cast<BAlert*>(looper)) {
+			EXPECT_STREQ(found->Text(), kAlertText);
+			EXPECT_EQ(found->Type(), B_WARNING_ALERT);
+			EXPECT_EQ(found->CountButtons(), 1);
+			box = messenger;
 		}
 		looper->Unlock();
 	}
-	EXPECT_TRUE(checked);
+	ASSERT_TRUE(box.IsValid());
 
 	// While it is open, further refusals add no window.
 	Drop(Sources({VPT_FREE_MEMORY}), BPoint(50, 15));
 	EXPECT_EQ(Alerts(), 1);
 	fDisplay->InjectKey(alert, "\n");
-	ASSERT_TRUE(kit::test::WaitUntil([&] { return Alerts() == 0; }));
+	// Its window goes from the screen before the alert itself is gone, which is what the
+	// chart looks at.
+	ASSERT_TRUE(kit::test::WaitUntil([&] { return Alerts() == 0 && !box.IsValid(); }));
 	Drop(Sources({VPT_FREE_MEMORY, VPT_FREE_MEMORY}), BPoint(50, 15));
 	EXPECT_TRUE(kit::test::WaitUntil([&] { return Alerts() == 1; }));
 	EXPECT_EQ(chart->CountSources(), 8);
