@@ -55,6 +55,17 @@ BMessage ChartSettings(BRect frame, int16 mode, std::initializer_list<int32> tar
 	return message;
 }
 
+// A gauge of `frame` without texts: its bars alone.
+BMessage BarsOnly(BRect frame, std::initializer_list<int32> targets, bool vertical, bool border)
+{
+	BMessage settings = ChartSettings(frame, ChartView::MODE_GAUGE, targets);
+	settings.AddBool("Vertical", vertical);
+	settings.AddBool("ShowBorder", border);
+	settings.AddBool("ShowTitle", false);
+	settings.AddBool("ShowValue", false);
+	return settings;
+}
+
 // A 200 x 61 gauge of the used memory, the value too, with the value text at `value`.
 BMessage UsedMemoryGauge(BPoint value)
 {
@@ -144,12 +155,7 @@ TEST_F(ChartGaugeTest, VerticalGaugeStacksBottomUp)
 	for (bool border : {false, true}) {
 		SCOPED_TRACE(border ? "border" : "no border");
 		BRect frame = border ? BRect(0, 0, 61, 102) : BRect(0, 0, 59, 100);
-		BMessage settings = ChartSettings(frame, ChartView::MODE_GAUGE,
-			{VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS});
-		settings.AddBool("Vertical", true);
-		settings.AddBool("ShowBorder", border);
-		settings.AddBool("ShowTitle", false);
-		settings.AddBool("ShowValue", false);
+		BMessage settings = BarsOnly(frame, {VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS}, true, border);
 		auto* chart = new ChartView(&settings);
 		DisplayWindowId id = ShowChart(chart);
 
@@ -190,10 +196,8 @@ TEST_F(ChartGaugeTest, HorizontalGaugeStacksLeftToRightOnUnroundedEdges)
 {
 	// Drawable width 100, three sources: scale 100 / 3 - 1; each edge starts one pixel after
 	// the unrounded previous one.
-	BMessage settings = ChartSettings(BRect(0, 0, 100, 40), ChartView::MODE_GAUGE,
-		{VPT_ALLOCATED_TEAMS, VPT_ALLOCATED_TEAMS, VPT_USED_MEMORY});
-	settings.AddBool("ShowTitle", false);
-	settings.AddBool("ShowValue", false);
+	BMessage settings = BarsOnly(BRect(0, 0, 100, 40),
+		{VPT_ALLOCATED_TEAMS, VPT_ALLOCATED_TEAMS, VPT_USED_MEMORY}, false, false);
 	auto* chart = new ChartView(&settings);
 	DisplayWindowId id = ShowChart(chart);
 
@@ -226,11 +230,8 @@ TEST_F(ChartGaugeTest, HorizontalGaugeWithBorderStacksFromItsLeftEdge)
 {
 	// Drawable columns 1..101 (right - left = 100), two sources at 1 and 0.5: scale 49, edges
 	// 0 + 49 = 49 and 49 + 1 + 24.5 = 74.5, which belongs to the column to its right.
-	BMessage settings = ChartSettings(BRect(0, 0, 102, 40), ChartView::MODE_GAUGE,
-		{VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS});
-	settings.AddBool("ShowBorder", true);
-	settings.AddBool("ShowTitle", false);
-	settings.AddBool("ShowValue", false);
+	BMessage settings = BarsOnly(BRect(0, 0, 102, 40), {VPT_USED_MEMORY, VPT_ALLOCATED_TEAMS},
+		false, true);
 	auto* chart = new ChartView(&settings);
 	DisplayWindowId id = ShowChart(chart);
 	ASSERT_TRUE(chart->LockLooper());

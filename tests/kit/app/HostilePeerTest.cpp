@@ -155,21 +155,51 @@ TEST_F(HostilePeerTest, TruncatedFrameThenCloseDeliversNothing)
 	EXPECT_TRUE(Int32s(Status(fPeer), "indices").empty());
 }
 
+// A looper of this process that keeps what the peer sends back to it.
+class EchoCatcher {
+public:
+	EchoCatcher() : fLooper(new RecordingLooper(fRecorder))   // quit by the destructor
+	{
+		fLooper->onMessage = [this](BMessage* message) {
+			std::lock_guard<std::mutex> guard(fMutex);
+			fEchoes.push_back(*message);
+		};
+		fLooper->Run();
+	}
+	~EchoCatcher()
+	{
+		fLooper->Lock();
+		fLooper->Quit();
+	}
+	BLooper* Looper() const { return fLooper; }
+	// The first message back, once it has come; false when none does.
+	bool First(BMessage* echo)
+	{
+		// The recorder hears of a message before onMessage stores it.
+		if (!fRecorder.WaitFor(1) || !WaitUntil([&] {
+				std::lock_guard<std::mutex> guard(fMutex);
+				return !fEchoes.empty();
+			}))
+			return false;
+		std::lock_guard<std::mutex> guard(fMutex);
+		*echo = fEchoes[0];
+		return true;
+	}
+
+private:
+	Recorder fRecorder;
+	std::mutex fMutex;
+	std::vector<BMessage> fEchoes;   // guarded by fMutex
+	RecordingLooper* fLooper;
+};
+
 TEST_F(HostilePeerTest, PointerFieldsAreDroppedOnArrival)
 {
-	Recorder recorder;
-	std::vector<BMessage> echoes;
-	std::mutex mutex;
-	auto* looper = new RecordingLooper(recorder);
-	looper->onMessage = [&](BMessage* message) {
-		std::lock_guard<std::mutex> guard(mutex);
-		echoes.push_back(*message);
-	};
-	looper->Run();
+	EchoCatcher catcher;
 
 	// Flatten never writes pointers, so the field is appended by hand.
 	BMessage echo('echo');
-	echo.AddMessenger("Messenger", BMessenger(looper));
+	echo.AddMessenger("Messenger", BMessenger(catcher.Looper()));
 	std::vector<char> flat;
 	ASSERT_EQ(FlattenMessage(echo, &flat), B_OK);
 	const char name[] = "pointer";
@@ -201,54 +231,29 @@ TEST_F(HostilePeerTest, PointerFieldsAreDroppedOnArrival)
 
 	FileDescriptor fd = Connect();
 	WriteAll(fd.Get(), frame);
-	// The recorder hears of a message before onMessage stores it.
-	ASSERT_TRUE(recorder.WaitFor(1));
-	ASSERT_TRUE(WaitUntil([&] {
-		std::lock_guard<std::mutex> guard(mutex);
-		return !echoes.empty();
-	}));
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		EXPECT_FALSE(echoes[0].GetBool("had pointer", true));
-	}
-	looper->Lock();
-	looper->Quit();
+	BMessage reply;
+	ASSERT_TRUE(catcher.First(&reply));
+	EXPECT_FALSE(reply.GetBool("had pointer", true));
 }
 
 // A reply address is the sender's to write: one naming another team does not make the
 // message that team's. The receiver learns the team whose connection carried it.
 TEST_F(HostilePeerTest, AForgedReplyAddressDoesNotNameTheSender)
 {
-	Recorder recorder;
-	std::vector<BMessage> echoes;
-	std::mutex mutex;
-	auto* looper = new RecordingLooper(recorder);
-	looper->onMessage = [&](BMessage* message) {
-		std::lock_guard<std::mutex> guard(mutex);
-		echoes.push_back(*message);
-	};
-	looper->Run();
+	EchoCatcher catcher;
 
 	BMessage echo('echo');
-	echo.AddMessenger("Messenger", BMessenger(looper));
+	echo.AddMessenger("Messenger", BMessenger(catcher.Looper()));
 	constexpr team_id kPosedAs = 4242;
 	MessagePrivate::Header(echo).replyTo = Address{kPosedAs, 1, kPreferredToken};
 	std::vector<char> frame;
 	ASSERT_EQ(EncodeMessageFrame(1, fPort, kPreferredToken, echo, &frame), B_OK);
 	FileDescriptor fd = Connect();
 	WriteAll(fd.Get(), frame);
-	ASSERT_TRUE(recorder.WaitFor(1));
-	ASSERT_TRUE(WaitUntil([&] {
-		std::lock_guard<std::mutex> guard(mutex);
-		return !echoes.empty();
-	}));
-	{
-		std::lock_guard<std::mutex> guard(mutex);
-		EXPECT_TRUE(echoes[0].GetBool("remote", false));
-		EXPECT_EQ(echoes[0].GetInt32("source", -1), int32(getpid()));
-	}
-	looper->Lock();
-	looper->Quit();
+	BMessage reply;
+	ASSERT_TRUE(catcher.First(&reply));
+	EXPECT_TRUE(reply.GetBool("remote", false));
+	EXPECT_EQ(reply.GetInt32("source", -1), int32(getpid()));
 }
 
 // A peer that floods without ever reading is slowed down, loses nothing, and does not keep

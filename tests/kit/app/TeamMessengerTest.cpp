@@ -163,22 +163,36 @@ TEST_F(TeamMessengerTest, ReplyTimeOut)
 	EXPECT_GE(system_time() - start, 200000);
 }
 
+// 64 KiB of payload.
+BMessage FillMessage()
+{
+	BMessage fill('fill');
+	std::vector<char> payload(64 << 10, 'x');
+	fill.AddData("payload", B_RAW_TYPE, payload.data(), ssize_t(payload.size()));
+	return fill;
+}
+
+// Holds the peer's looper for 3 s and sends `fill` until a send times out: the peer's queue,
+// both sockets and the outbox are full then.
+bool StallAndFill(BMessenger& peer, BMessage fill)
+{
+	BMessage stall('stal');
+	stall.AddInt64("usecs", 3000000);
+	if (peer.SendMessage(&stall, static_cast<BHandler*>(nullptr)) != B_OK)
+		return false;
+	status_t status = B_OK;
+	for (int i = 0; i < 2000 && status == B_OK; i++)
+		status = peer.SendMessage(&fill, static_cast<BHandler*>(nullptr), 100000);
+	return status == B_TIMED_OUT;
+}
+
 // A stalled peer pushes back: once its queue, the socket and the outbox are full, a timed
 // send gives up after its time-out, one with time-out 0 at once, synchronous or not.
 TEST_F(TeamMessengerTest, DeliveryTimeOutWhenThePeerStalls)
 {
 	BMessenger peer = StartPeerApp();
-	BMessage stall('stal');
-	stall.AddInt64("usecs", 3000000);
-	ASSERT_EQ(peer.SendMessage(&stall, static_cast<BHandler*>(nullptr)), B_OK);
-
-	BMessage fill('fill');
-	std::vector<char> payload(64 << 10, 'x');
-	fill.AddData("payload", B_RAW_TYPE, payload.data(), ssize_t(payload.size()));
-	status_t status = B_OK;
-	for (int i = 0; i < 2000 && status == B_OK; i++)
-		status = peer.SendMessage(&fill, static_cast<BHandler*>(nullptr), 100000);
-	ASSERT_EQ(status, B_TIMED_OUT);
+	BMessage fill = FillMessage();
+	ASSERT_TRUE(StallAndFill(peer, fill));
 	EXPECT_EQ(peer.SendMessage(&fill, static_cast<BHandler*>(nullptr), 0), B_WOULD_BLOCK);
 	BMessage reply;
 	EXPECT_EQ(peer.SendMessage(&fill, &reply, 100000, 1000000), B_TIMED_OUT);
@@ -194,16 +208,7 @@ TEST_F(TeamMessengerTest, AFullLooperHeldUpIsTriedAgainLessAndLessOften)
 {
 	pid_t child;
 	BMessenger peer = StartPeerApp(&child);
-	BMessage stall('stal');
-	stall.AddInt64("usecs", 3000000);
-	ASSERT_EQ(peer.SendMessage(&stall, static_cast<BHandler*>(nullptr)), B_OK);
-	BMessage fill('fill');
-	std::vector<char> payload(64 << 10, 'x');
-	fill.AddData("payload", B_RAW_TYPE, payload.data(), ssize_t(payload.size()));
-	status_t status = B_OK;
-	for (int i = 0; i < 2000 && status == B_OK; i++)
-		status = peer.SendMessage(&fill, static_cast<BHandler*>(nullptr), 100000);
-	ASSERT_EQ(status, B_TIMED_OUT);   // the peer's queue, both sockets and the outbox are full
+	ASSERT_TRUE(StallAndFill(peer, FillMessage()));
 
 	const std::string pid = std::to_string(child);
 	snooze(300000);
