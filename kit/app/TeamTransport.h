@@ -125,8 +125,7 @@ private:
 	bigtime_t CloseOverdue(bigtime_t now);
 	size_t LargePartials() const;
 	size_t ReadLimit(const TeamConnection& connection, size_t largePartials) const;
-	// Polls for at most `timeout` milliseconds (-1: none) and until `deadline` (0: none).
-	void WaitForEvents(std::vector<pollfd>* fds, int timeout, bigtime_t deadline);
+	void WaitForEvents(std::vector<pollfd>* fds, bool retrySoon, bigtime_t deadline);
 	void Accept();
 	void Serve(TeamConnection& connection, short revents);
 	bool HandleFrames(TeamConnection& connection);
@@ -145,7 +144,6 @@ private:
 	FileDescriptor fWake;   // eventfd
 	std::thread fThread;
 	std::atomic<thread_id> fIoThread{-1};
-	int fFullRetryMilliseconds = 5;   // the I/O thread's next wait for a full looper
 	std::atomic<uint32> fNextFrameId{1};
 
 	std::mutex fMutex;

@@ -27,9 +27,6 @@ constexpr size_t kMaxReplyBacklog = 64 << 10;    // unread error frames before a
 constexpr size_t kMaxGoneEntries = 4096;
 constexpr int kMaxLostConnections = 3;
 constexpr int kRetryMilliseconds = 5;
-// A looper that stays full (its thread held up) is tried again ever less often, up to this:
-// a peer that fills it must not keep this thread spinning.
-constexpr int kMaxFullRetryMilliseconds = 100;
 
 bool AwaitsReply(const BMessage& message)
 {
@@ -46,7 +43,7 @@ void TeamTransport::IoLoop()
 	std::vector<pollfd> fds;
 	while (!DoneStopping()) {
 		TakeNewWork();
-		bool full = DeliverNotices();
+		bool retrySoon = DeliverNotices();
 		bigtime_t now = system_time();
 		for (auto& connection : fConnections) {
 			if (!connection->IsHolding())
@@ -55,22 +52,17 @@ void TeamTransport::IoLoop()
 			connection->RestartPartialClock(now);
 			if (!RetryHeld(*connection))
 				connection->MarkClosed();
-			full = full || connection->IsHolding();
+			retrySoon = retrySoon || connection->IsHolding();
 		}
-		bool retrySoon = false;
 		{
 			std::lock_guard<std::mutex> guard(fMutex);
 			for (const auto& [team, peer] : fPeers)
 				retrySoon = retrySoon || NeedsConnectionLocked(team, peer);
 			retrySoon = retrySoon || fStopping;
 		}
-		int timeout = retrySoon ? kRetryMilliseconds : full ? fFullRetryMilliseconds : -1;
-		fFullRetryMilliseconds = full
-			? std::min(fFullRetryMilliseconds * 2, kMaxFullRetryMilliseconds)
-			: kRetryMilliseconds;
 		bigtime_t nextDeadline = CloseOverdue(now);
 		DropClosed();
-		WaitForEvents(&fds, timeout, nextDeadline);
+		WaitForEvents(&fds, retrySoon, nextDeadline);
 		if (fds[1].revents & POLLIN)
 			Accept();
 		// Connections accepted just now are not in `fds` yet; they come next pass.
@@ -195,7 +187,8 @@ size_t TeamTransport::ReadLimit(const TeamConnection& connection, size_t largePa
 	return largePartials < kMaxLargePartials ? SIZE_MAX : kSmallPartial - buffered;
 }
 
-void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, int timeout, bigtime_t deadline)
+void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, bool retrySoon,
+	bigtime_t deadline)
 {
 	fds->clear();
 	fds->push_back(pollfd{fWake.Get(), POLLIN, 0});
@@ -210,6 +203,7 @@ void TeamTransport::WaitForEvents(std::vector<pollfd>* fds, int timeout, bigtime
 		// wake us again and again.
 		fds->push_back(pollfd{events != 0 ? connection->Fd() : -1, events, 0});
 	}
+	int timeout = retrySoon ? kRetryMilliseconds : -1;
 	if (deadline != 0) {
 		bigtime_t wait = (deadline - system_time() + 999) / 1000;
 		int untilDeadline = wait < 0 ? 0 : int(std::min<bigtime_t>(wait, 60000));

@@ -1,8 +1,7 @@
 // Messengers to another team (a kit_peer process): order (also from several threads, with
 // frames larger than the socket takes at once), sends that leave without waking the
-// transport's thread, replies and both time-outs, a full looper tried again less and less
-// often, a messenger travelling inside a message, and validity once the peer or its handler
-// is gone.
+// transport's thread, replies and both time-outs, a messenger travelling inside a message,
+// and validity once the peer or its handler is gone.
 #include <dirent.h>
 #include <sys/wait.h>
 
@@ -90,15 +89,13 @@ TEST_F(TeamMessengerTest, ConcurrentSendsOfEverySizeArriveWholeAndInOrder)
 	EXPECT_TRUE(peer.IsValid());
 }
 
-// Voluntary context switches of the thread named `name` of process `pid` (this one by
-// default), or -1.
-int64 ThreadWakeups(const char* name, const std::string& pid = "self")
+// Voluntary context switches of this process's thread named `name`, or -1.
+int64 ThreadWakeups(const char* name)
 {
-	const std::string folder = "/proc/" + pid + "/task/";
-	DIR* tasks = opendir(folder.c_str());
+	DIR* tasks = opendir("/proc/self/task");
 	int64 found = -1;
 	while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
-		std::string base = folder + entry->d_name;
+		std::string base = std::string("/proc/self/task/") + entry->d_name;
 		std::ifstream comm(base + "/comm");
 		std::string line;
 		if (!std::getline(comm, line) || line != name)
@@ -198,28 +195,6 @@ TEST_F(TeamMessengerTest, DeliveryTimeOutWhenThePeerStalls)
 	EXPECT_EQ(peer.SendMessage(&fill, &reply, 100000, 1000000), B_TIMED_OUT);
 	// Once the stall ends the peer drains everything and serves again.
 	BMessage ping('ping');
-	EXPECT_EQ(peer.SendMessage(&ping, &reply, 20000000, 20000000), B_OK);
-	EXPECT_EQ(reply.what, uint32('pong'));
-}
-
-// A looper whose thread is held up with its queue full: the transport tries it again less
-// and less often rather than every few milliseconds, and hands everything over once it goes on.
-TEST_F(TeamMessengerTest, AFullLooperHeldUpIsTriedAgainLessAndLessOften)
-{
-	pid_t child;
-	BMessenger peer = StartPeerApp(&child);
-	ASSERT_TRUE(StallAndFill(peer, FillMessage()));
-
-	const std::string pid = std::to_string(child);
-	snooze(300000);
-	int64 before = ThreadWakeups("team transport", pid);
-	ASSERT_GE(before, 0);
-	snooze(1000000);
-	int64 woke = ThreadWakeups("team transport", pid) - before;
-	EXPECT_LE(woke, 40) << "the peer's transport kept trying its full looper";
-
-	BMessage ping('ping');
-	BMessage reply;
 	EXPECT_EQ(peer.SendMessage(&ping, &reply, 20000000, 20000000), B_OK);
 	EXPECT_EQ(reply.what, uint32('pong'));
 }
