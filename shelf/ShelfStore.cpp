@@ -31,17 +31,22 @@ std::vector<char> Flattened(const BMessage& message)
 	return bytes;
 }
 
+void AddEntries(BMessage* message, const std::vector<ShelfEntry>& entries)
+{
+	for (const ShelfEntry& entry : entries) {
+		BMessage item;
+		item.AddMessage(kArchiveField, &entry.archive);
+		item.AddRect(kFrameField, entry.frame);
+		message->AddMessage(kReplicantField, &item);
+	}
+}
+
 }  // namespace
 
 BMessage ShelfMessage(const std::vector<ShelfEntry>& entries)
 {
 	BMessage message;
-	for (const ShelfEntry& entry : entries) {
-		BMessage item;
-		item.AddMessage(kArchiveField, &entry.archive);
-		item.AddRect(kFrameField, entry.frame);
-		message.AddMessage(kReplicantField, &item);
-	}
+	AddEntries(&message, entries);
 	return message;
 }
 
@@ -80,13 +85,10 @@ status_t ShelfStore::Save(const std::vector<ShelfEntry>& entries)
 {
 	// Only the replicants are ours to replace: whatever else the file holds (a newer shelf's
 	// own entries) goes back as it was read.
-	BMessage content = ShelfMessage(entries);
 	Preferences& store = *fStore;
 	store.Lock();
 	store.RemoveName(kReplicantField);
-	BMessage item;
-	for (int32 i = 0; content.FindMessage(kReplicantField, i, &item) == B_OK; i++)
-		store.AddMessage(kReplicantField, &item);
+	AddEntries(&store, entries);
 	store.Unlock();
 	std::vector<char> bytes = Flattened(store);
 	if (!bytes.empty() && bytes == fWritten)
